@@ -1,0 +1,47 @@
+# Build rules shared by every folder.
+
+add_compile_options(-Wall -Wextra)
+if(QUILLON_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
+                        -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+endif()
+
+# System code (vellum, the web extensions, gantry, and their tests) keeps its literals as
+# Shift-JIS bytes at run time, as the Windows originals did.
+function(quillon_system_code target)
+    target_compile_options(${target} PRIVATE -fexec-charset=CP932)
+endfunction()
+
+# quillon_library(name [SHARED|STATIC] SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# Platform areas are shared libraries so that a program and the modules it loads
+# (statmon.so, the web extensions) see one copy of each area's state.
+function(quillon_library name)
+    cmake_parse_arguments(ARG "STATIC" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+    if(ARG_STATIC)
+        add_library(${name} STATIC ${ARG_SOURCES})
+    else()
+        add_library(${name} SHARED ${ARG_SOURCES})
+    endif()
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+endfunction()
+
+# quillon_test(name SOURCES ... [LIBS ...] [SYSTEM])
+# Each test case runs in a process of its own, so every case gets a fresh machine root
+# and the suite runs in parallel.
+function(quillon_test name)
+    cmake_parse_arguments(ARG "SYSTEM" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} quillon_testing GTest::gtest GTest::gmock
+                                          GTest::gtest_main)
+    if(ARG_SYSTEM)
+        quillon_system_code(${name})
+    endif()
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 60)
+    endif()
+    include(GoogleTest)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+endfunction()

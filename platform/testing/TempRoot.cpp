@@ -1,0 +1,35 @@
+#include "platform/testing/TempRoot.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+namespace quillon::testing {
+
+TempRoot::TempRoot() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/quillon-test-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a temporary machine root");
+    m_path = pattern;
+    if (const char* previous = std::getenv("QUILLON_ROOT")) {
+        m_hadPrevious = true;
+        m_previous = previous;
+    }
+    setenv("QUILLON_ROOT", m_path.c_str(), 1);
+}
+
+TempRoot::~TempRoot() {
+    if (m_hadPrevious)
+        setenv("QUILLON_ROOT", m_previous.c_str(), 1);
+    else
+        unsetenv("QUILLON_ROOT");
+    RemoveTree(m_path);
+}
+
+void RemoveTree(const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+} // namespace quillon::testing
