@@ -1,0 +1,64 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/base/Types.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace quillon::registry {
+
+// The calling thread's connection to the machine root's registry.db, opened on first use and
+// kept for the thread's life (reopened when the machine root changes). Null when the database
+// cannot be opened; *error then holds the registry error code.
+sqlite3* ThreadConnection(LONG* error);
+
+// The registry error code for an SQLite result.
+LONG ErrorFromSqlite(int code);
+
+// A prepared statement with bound parameters, finalized on scope exit.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& Bind(int index, std::int64_t value);
+    Statement& Bind(int index, const std::string& text);
+    Statement& BindBlob(int index, const void* data, size_t size);
+    // SQLITE_ROW, SQLITE_DONE or an error.
+    int Step();
+    std::int64_t ColumnInt(int column);
+    std::string ColumnBlob(int column);
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+    int m_prepareResult = 0;
+};
+
+// A write transaction (BEGIN IMMEDIATE, waiting out other writers) on the thread's connection.
+// A nested one is a savepoint of the outermost: its failure undoes only its own changes, and
+// only the outermost commits.
+class WriteTransaction {
+public:
+    explicit WriteTransaction(sqlite3* db);
+    ~WriteTransaction(); // rolls back unless committed
+    WriteTransaction(const WriteTransaction&) = delete;
+    WriteTransaction& operator=(const WriteTransaction&) = delete;
+
+    // ERROR_SUCCESS when the transaction began (or is joined).
+    LONG BeginResult() const { return m_beginResult; }
+    LONG Commit();
+    // Marks the whole (outermost) transaction for rollback.
+    void Fail();
+
+private:
+    sqlite3* m_db;
+    bool m_outermost = false;
+    bool m_done = false;
+    LONG m_beginResult = ERROR_SUCCESS;
+};
+
+} // namespace quillon::registry
