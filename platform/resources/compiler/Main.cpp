@@ -1,0 +1,197 @@
+// quillon-rc: turns a module's resource manifest into a C++ source holding its resource tables.
+//
+//   quillon-rc <manifest> <output.cpp>
+//
+// Manifest lines: `<TYPE> <number or NAME> <file>` with TYPE one of HTML, RCDATA, DIALOG, MENU,
+// BITMAP, ICON, VERSION, and `STRINGTABLE <file>`. Files are relative to the manifest's folder.
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <tuple>
+#include <vector>
+
+#include "platform/resources/compiler/Lexer.h"
+#include "platform/resources/compiler/Sources.h"
+
+namespace quillon::rc {
+
+namespace {
+
+struct Resource {
+    std::uint16_t type;
+    std::uint16_t id;
+    std::string name; // upper case; empty when numbered
+    std::string bytes;
+};
+
+const std::map<std::string, std::uint16_t> kTypes = {
+    {"BITMAP", 2}, {"MENU", 4},     {"DIALOG", 5}, {"RCDATA", 10},
+    {"ICON", 14},  {"VERSION", 16}, {"HTML", 23},
+};
+
+std::string Folder(const std::string& path) {
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+std::string Resolve(const std::string& folder, const std::string& file) {
+    return (!file.empty() && file[0] == '/') ? file : folder + "/" + file;
+}
+
+std::vector<Resource> ReadManifest(const std::string& manifest) {
+    Where where{manifest, 0};
+    std::string folder = Folder(manifest);
+    std::vector<Resource> resources;
+    std::map<std::uint16_t, std::string> strings;
+    std::set<std::tuple<std::uint16_t, std::uint16_t, std::string>> seen;
+    bool haveStrings = false;
+    for (const std::string& raw : SplitLines(ReadFile(manifest, where))) {
+        ++where.line;
+        // Fields split at white space, so file names need no quoting.
+        std::vector<std::string> fields;
+        std::size_t i = 0;
+        while (i < raw.size()) {
+            while (i < raw.size() && std::isspace(static_cast<unsigned char>(raw[i])))
+                ++i;
+            std::size_t start = i;
+            while (i < raw.size() && !std::isspace(static_cast<unsigned char>(raw[i])))
+                ++i;
+            if (i > start)
+                fields.push_back(raw.substr(start, i - start));
+        }
+        if (fields.empty() || fields[0][0] == '#' || fields[0].rfind("//", 0) == 0)
+            continue;
+        auto fileOf = [&](const std::string& file) { return Resolve(folder, file); };
+        const std::string& type = fields[0];
+        if (type == "STRINGTABLE") {
+            if (fields.size() != 2)
+                Fail(where, "expected: STRINGTABLE <file>");
+            std::string path = fileOf(fields[1]);
+            ReadFile(path, where);
+            for (auto& [id, text] : CompileStrings(path))
+                if (!strings.emplace(id, text).second)
+                    Fail(where, "duplicate string " + std::to_string(id));
+            haveStrings = true;
+            continue;
+        }
+        auto known = kTypes.find(type);
+        if (known == kTypes.end())
+            Fail(where, "unknown resource type " + type);
+        if (fields.size() != 3)
+            Fail(where, "expected: " + type + " <number or name> <file>");
+        Resource r{known->second, 0, {}, {}};
+        const std::string& key = fields[1];
+        if (std::isdigit(static_cast<unsigned char>(key[0]))) {
+            char* end = nullptr;
+            unsigned long value = std::strtoul(key.c_str(), &end, 10);
+            if (*end || value < 1 || value > 0xFFFF)
+                Fail(where, "resource number out of range: " + key);
+            r.id = static_cast<std::uint16_t>(value);
+        } else {
+            for (char c : key) {
+                if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+                    Fail(where, "bad resource name " + key);
+                r.name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            }
+        }
+        if (!seen.emplace(r.type, r.id, r.name).second)
+            Fail(where, "duplicate resource " + type + " " + key);
+        std::string path = fileOf(fields[2]);
+        std::string content = ReadFile(path, where);
+        switch (r.type) {
+        case 23:
+            r.bytes = ToCp932(content, Where{path, 1});
+            break;
+        case 5:
+            r.bytes = CompileDialog(path);
+            break;
+        case 4:
+            r.bytes = CompileMenu(path);
+            break;
+        case 16:
+            r.bytes = CompileVersion(path);
+            break;
+        default:
+            r.bytes = content;
+            break;
+        }
+        resources.push_back(std::move(r));
+    }
+    if (haveStrings)
+        for (auto& [block, bytes] : StringBlocks(strings))
+            resources.push_back(Resource{6, block, {}, bytes});
+    return resources;
+}
+
+std::string Emit(const std::string& manifest, const std::vector<Resource>& resources) {
+    std::string out = "// Generated by quillon-rc from " + manifest +
+                      "; edit the manifest instead.\n"
+                      "#include \"platform/resources/ResourceTable.h\"\n"
+                      "#include \"platform/resources/Resources.h\"\n\n"
+                      "namespace {\n\n";
+    char hex[8];
+    for (std::size_t i = 0; i < resources.size(); ++i) {
+        const std::string& bytes = resources[i].bytes;
+        out += "const BYTE kData" + std::to_string(i) + "[" +
+               std::to_string(bytes.empty() ? 1 : bytes.size()) + "] = {";
+        for (std::size_t b = 0; b < bytes.size(); ++b) {
+            if (b % 16 == 0)
+                out += "\n    ";
+            std::snprintf(hex, sizeof hex, "0x%02X,", static_cast<unsigned char>(bytes[b]));
+            out += hex;
+        }
+        out += bytes.empty() ? "0};\n" : "\n};\n";
+    }
+    out += "\nconst quillon::res::ResourceEntry kEntries[] = {\n";
+    for (std::size_t i = 0; i < resources.size(); ++i) {
+        const Resource& r = resources[i];
+        out += "    {" + std::to_string(r.type) + ", " + std::to_string(r.id) + ", " +
+               (r.name.empty() ? std::string("nullptr") : "\"" + r.name + "\"") + ", kData" +
+               std::to_string(i) + ", " + std::to_string(r.bytes.size()) + "},\n";
+    }
+    if (resources.empty())
+        out += "    {0, 0, nullptr, nullptr, 0},\n";
+    out += "};\n\nconst quillon::res::ModuleResources kRegistration(quillon::ThisModule(), "
+           "kEntries, " +
+           std::to_string(resources.size()) + ");\n\n} // namespace\n";
+    return out;
+}
+
+} // namespace
+
+} // namespace quillon::rc
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: quillon-rc <manifest> <output.cpp>\n";
+        return 2;
+    }
+    std::string manifest = argv[1], output = argv[2];
+    try {
+        std::string source = quillon::rc::Emit(manifest, quillon::rc::ReadManifest(manifest));
+        std::string temporary = output + ".tmp";
+        {
+            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+            out << source;
+            if (!out.flush()) {
+                std::cerr << output << ": cannot write\n";
+                std::remove(temporary.c_str());
+                return 1;
+            }
+        }
+        if (std::rename(temporary.c_str(), output.c_str()) != 0) {
+            std::cerr << output << ": cannot write\n";
+            std::remove(temporary.c_str());
+            return 1;
+        }
+    } catch (const quillon::rc::CompileError& error) {
+        std::cerr << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
