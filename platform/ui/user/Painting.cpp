@@ -1,0 +1,370 @@
+// Update regions, WM_PAINT, device contexts on the top-level window's backing store, the
+// classic non-client frame, and windows written as PNG.
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/ui/gdi/Gdi.h"
+#include "platform/ui/gdi/Surface.h"
+#include "platform/ui/user/Internals.h"
+
+using namespace quillon::ui::detail;
+
+namespace {
+
+RECT Intersect(const RECT& a, const RECT& b) {
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
+    if (r.right < r.left) {
+        r.right = r.left;
+    }
+    if (r.bottom < r.top) {
+        r.bottom = r.top;
+    }
+    return r;
+}
+
+RECT ClientArea(const Window& w) {
+    return RECT{0, 0, w.client.right - w.client.left, w.client.bottom - w.client.top};
+}
+
+HDC SurfaceOfLocked(HWND window) {
+    Window* top = FindLocked(TopLevelLocked(window));
+    if (top == nullptr) {
+        return nullptr;
+    }
+    if (top->surface == nullptr) {
+        int width = std::max<int>(1, top->rect.right - top->rect.left);
+        int height = std::max<int>(1, top->rect.bottom - top->rect.top);
+        top->surface = quillon::gdi::CreateSurfaceDC(width, height);
+    }
+    return top->surface;
+}
+
+// A DC on the top-level window's pixels: the client area, or the whole window.
+HDC ViewLocked(HWND window, bool whole) {
+    Window* w = FindLocked(window);
+    if (w == nullptr) {
+        return nullptr;
+    }
+    HDC surface = SurfaceOfLocked(window);
+    Window* top = FindLocked(TopLevelLocked(window));
+    if (surface == nullptr || top == nullptr) {
+        return nullptr;
+    }
+    RECT topRect = WindowRectScreenLocked(*top);
+    RECT area = whole ? WindowRectScreenLocked(*w) : ClientRectScreenLocked(*w);
+    RECT clip = area;
+    for (Window* p = w->parent != nullptr ? FindLocked(w->parent) : nullptr; p != nullptr;
+         p = p->parent != nullptr ? FindLocked(p->parent) : nullptr) {
+        clip = Intersect(clip, ClientRectScreenLocked(*p));
+    }
+    POINT origin{area.left - topRect.left, area.top - topRect.top};
+    RECT surfaceClip{clip.left - topRect.left, clip.top - topRect.top, clip.right - topRect.left,
+                     clip.bottom - topRect.top};
+    return quillon::gdi::CreateViewDC(surface, origin, surfaceClip);
+}
+
+void PaintTree(HWND window) {
+    std::vector<HWND> children;
+    {
+        std::lock_guard lock(S().mutex);
+        Window* w = FindLocked(window);
+        if (w == nullptr) {
+            return;
+        }
+        InvalidateLocked(*w, nullptr, true, true, false);
+        children = w->children;
+    }
+    SendMessageA(window, WM_PAINT, 0, 0);
+    ValidateRect(window, nullptr);
+    // Children lower in the z-order are painted first, so that the upper ones end on top.
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if (GetWindowLongA(*it, GWL_STYLE) & WS_VISIBLE) {
+            PaintTree(*it);
+        }
+    }
+}
+
+void DrawCaptionButton(HDC dc, RECT r, int kind) {
+    DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+    HPEN pen = CreatePen(0, 1, GetSysColor(COLOR_BTNTEXT));
+    HGDIOBJ old = SelectObject(dc, pen);
+    int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+    if (kind == 0) { // close: a cross
+        for (int d = 0; d < 2; ++d) {
+            MoveToEx(dc, cx - 4 + d, cy - 3, nullptr);
+            LineTo(dc, cx + 3 + d, cy + 4);
+            MoveToEx(dc, cx + 2 + d, cy - 3, nullptr);
+            LineTo(dc, cx - 5 + d, cy + 4);
+        }
+    } else if (kind == 1) { // maximise: a window outline
+        Rectangle(dc, cx - 4, cy - 4, cx + 4, cy + 3);
+        MoveToEx(dc, cx - 4, cy - 3, nullptr);
+        LineTo(dc, cx + 4, cy - 3);
+    } else { // minimise: a bar
+        MoveToEx(dc, cx - 4, cy + 2, nullptr);
+        LineTo(dc, cx + 2, cy + 2);
+        MoveToEx(dc, cx - 4, cy + 3, nullptr);
+        LineTo(dc, cx + 2, cy + 3);
+    }
+    SelectObject(dc, old);
+    DeleteObject(pen);
+}
+
+} // namespace
+
+namespace quillon::ui::detail {
+
+void ResizeSurfaceLocked(Window& w) {
+    if (w.parent != nullptr || w.surface == nullptr) {
+        return;
+    }
+    SIZE size = quillon::gdi::SurfaceSize(w.surface);
+    if (size.cx != w.rect.right - w.rect.left || size.cy != w.rect.bottom - w.rect.top) {
+        DeleteDC(w.surface);
+        w.surface = nullptr;
+    }
+}
+
+void ReleaseSurface(HDC surface) {
+    DeleteDC(surface);
+}
+
+bool EraseBackground(HWND window, HDC dc) {
+    HBRUSH brush = nullptr;
+    RECT area{};
+    {
+        std::lock_guard lock(S().mutex);
+        Window* w = FindLocked(window);
+        if (w == nullptr) {
+            return false;
+        }
+        brush = w->cls->background;
+        area = ClientArea(*w);
+    }
+    if (brush == nullptr || dc == nullptr) {
+        return false;
+    }
+    auto value = reinterpret_cast<ULONG_PTR>(brush);
+    if (value <= 31) {
+        brush = GetSysColorBrush(static_cast<int>(value) - 1);
+    }
+    FillRect(dc, &area, brush);
+    return true;
+}
+
+bool FillClient(HWND window, HDC dc, HBRUSH brush) {
+    RECT area{};
+    {
+        std::lock_guard lock(S().mutex);
+        Window* w = FindLocked(window);
+        if (w == nullptr || dc == nullptr || brush == nullptr) {
+            return false;
+        }
+        area = ClientArea(*w);
+    }
+    FillRect(dc, &area, brush);
+    return true;
+}
+
+HFONT CreateDialogFont(WORD points, const std::string& face) {
+    int height = -MulDivRound(points, 96, 72);
+    return CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                       face.c_str());
+}
+
+void DeleteDialogFont(HFONT font) {
+    if (font != nullptr) {
+        DeleteObject(font);
+    }
+}
+
+LRESULT DefaultControlColor(UINT message, HDC dc) {
+    int back = (message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX) ? COLOR_WINDOW
+               : message == WM_CTLCOLORSCROLLBAR                             ? COLOR_SCROLLBAR
+                                                                             : COLOR_BTNFACE;
+    if (dc != nullptr) {
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(dc, GetSysColor(back));
+    }
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(back));
+}
+
+void PaintNonClient(HWND window) {
+    HDC dc = nullptr;
+    DWORD style = 0, exStyle = 0;
+    RECT whole{}, client{};
+    CaptionLayout layout;
+    std::string title;
+    bool active = false;
+    {
+        std::lock_guard lock(S().mutex);
+        Window* w = FindLocked(window);
+        if (w == nullptr) {
+            return;
+        }
+        style = w->style;
+        exStyle = w->exStyle;
+        RECT wr = WindowRectScreenLocked(*w);
+        RECT cr = ClientRectScreenLocked(*w);
+        whole = RECT{0, 0, wr.right - wr.left, wr.bottom - wr.top};
+        client = RECT{cr.left - wr.left, cr.top - wr.top, cr.right - wr.left, cr.bottom - wr.top};
+        if (client.left == 0 && client.top == 0 && client.right == whole.right &&
+            client.bottom == whole.bottom) {
+            return; // no frame at all
+        }
+        layout = CaptionLayoutLocked(*w);
+        title = w->text;
+        auto queue = QueueLocked(w->tid);
+        active = queue && queue->active == w->handle;
+        dc = ViewLocked(window, true);
+    }
+    if (dc == nullptr) {
+        return;
+    }
+    RECT r = whole;
+    // The left inset is the frame alone: the caption and menu only add to the top.
+    RECT insets = FrameInsets(style, exStyle & ~(WS_EX_CLIENTEDGE | WS_EX_STATICEDGE), false);
+    if (insets.left >= 3) {
+        DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);
+        HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
+        for (int i = 2; i < insets.left; ++i) {
+            RECT band[4] = {{r.left, r.top, r.right, r.top + 1},
+                            {r.left, r.bottom - 1, r.right, r.bottom},
+                            {r.left, r.top, r.left + 1, r.bottom},
+                            {r.right - 1, r.top, r.right, r.bottom}};
+            for (RECT& b : band) {
+                FillRect(dc, &b, face);
+            }
+            InflateRect(&r, -1, -1);
+        }
+    } else if (insets.left == 1) {
+        HBRUSH frame = GetSysColorBrush(COLOR_WINDOWFRAME);
+        RECT band[4] = {{r.left, r.top, r.right, r.top + 1},
+                        {r.left, r.bottom - 1, r.right, r.bottom},
+                        {r.left, r.top, r.left + 1, r.bottom},
+                        {r.right - 1, r.top, r.right, r.bottom}};
+        for (RECT& b : band) {
+            FillRect(dc, &b, frame);
+        }
+    }
+    if (layout.hasCaption) {
+        RECT bar = layout.caption;
+        FillRect(dc, &bar, GetSysColorBrush(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+        RECT line{bar.left, bar.bottom, bar.right, bar.bottom + 1};
+        FillRect(dc, &line, GetSysColorBrush(COLOR_BTNFACE));
+        RECT text = bar;
+        text.left += (layout.sysMenu.right > layout.sysMenu.left) ? layout.sysMenu.right + 2 : 3;
+        if (layout.minimize.left > 0) {
+            text.right = layout.minimize.left - 2;
+        } else if (layout.close.left > 0) {
+            text.right = layout.close.left - 2;
+        }
+        HFONT font = CreateFontA(-12, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "MS UI Gothic");
+        HGDIOBJ oldFont = font != nullptr ? SelectObject(dc, font) : nullptr;
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+        DrawTextA(dc, title.c_str(), -1, &text,
+                  DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX);
+        if (font != nullptr) {
+            SelectObject(dc, oldFont);
+            DeleteObject(font);
+        }
+        if (layout.close.right > layout.close.left) {
+            DrawCaptionButton(dc, layout.close, 0);
+        }
+        if (layout.maximize.right > layout.maximize.left) {
+            DrawCaptionButton(dc, layout.maximize, 1);
+            DrawCaptionButton(dc, layout.minimize, 2);
+        }
+    }
+    if (layout.menuBar.right > layout.menuBar.left) {
+        RECT bar = layout.menuBar;
+        FillRect(dc, &bar, GetSysColorBrush(COLOR_MENU));
+    }
+    if (exStyle & WS_EX_CLIENTEDGE) {
+        RECT edge{client.left - 2, client.top - 2, client.right + 2, client.bottom + 2};
+        if (style & WS_VSCROLL) {
+            edge.right += GetSystemMetrics(SM_CXVSCROLL);
+        }
+        if (style & WS_HSCROLL) {
+            edge.bottom += GetSystemMetrics(SM_CYHSCROLL);
+        }
+        DrawEdge(dc, &edge, EDGE_SUNKEN, BF_RECT);
+    } else if (exStyle & WS_EX_STATICEDGE) {
+        RECT edge{client.left - 1, client.top - 1, client.right + 1, client.bottom + 1};
+        DrawEdge(dc, &edge, BDR_SUNKENOUTER, BF_RECT);
+    }
+    if (style & WS_VSCROLL) {
+        RECT bar{client.right, client.top, client.right + GetSystemMetrics(SM_CXVSCROLL),
+                 client.bottom};
+        FillRect(dc, &bar, GetSysColorBrush(COLOR_SCROLLBAR));
+    }
+    if (style & WS_HSCROLL) {
+        RECT bar{client.left, client.bottom, client.right,
+                 client.bottom + GetSystemMetrics(SM_CYHSCROLL)};
+        FillRect(dc, &bar, GetSysColorBrush(COLOR_SCROLLBAR));
+    }
+    DeleteDC(dc);
+}
+
+} // namespace quillon::ui::detail
+
+HDC GetDC(HWND window) {
+    if (window == nullptr || window == DesktopHandle()) {
+        return CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+    }
+    std::lock_guard lock(S().mutex);
+    return ViewLocked(window, false);
+}
+
+HDC GetWindowDC(HWND window) {
+    if (window == nullptr || window == DesktopHandle()) {
+        return CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+    }
+    std::lock_guard lock(S().mutex);
+    return ViewLocked(window, true);
+}
+
+int ReleaseDC(HWND, HDC dc) {
+    return dc != nullptr && DeleteDC(dc) ? 1 : 0;
+}
+
+namespace quillon::ui {
+
+bool WriteWindowPng(HWND window, const char* path) {
+    if (path == nullptr || !IsWindow(window) || detail::IsRemoteHandle(window)) {
+        return false;
+    }
+    HWND top = nullptr;
+    {
+        std::lock_guard lock(S().mutex);
+        top = TopLevelLocked(window);
+    }
+    bool written = false;
+    RunOnWindowThread(top, [&] {
+        PaintTree(top);
+        std::lock_guard lock(S().mutex);
+        HDC surface = SurfaceOfLocked(top);
+        Window* w = FindLocked(window);
+        Window* t = FindLocked(top);
+        if (surface == nullptr || w == nullptr || t == nullptr) {
+            return;
+        }
+        if (window == top) {
+            written = quillon::gdi::WriteSurfacePng(surface, path);
+            return;
+        }
+        RECT tr = WindowRectScreenLocked(*t);
+        RECT wr = WindowRectScreenLocked(*w);
+        HDC part = quillon::gdi::CreateSurfaceDC(wr.right - wr.left, wr.bottom - wr.top);
+        BitBlt(part, 0, 0, wr.right - wr.left, wr.bottom - wr.top, surface, wr.left - tr.left,
+               wr.top - tr.top, SRCCOPY);
+        written = quillon::gdi::WriteSurfacePng(part, path);
+        DeleteDC(part);
+    });
+    return written;
+}
+
+} // namespace quillon::ui

@@ -1,0 +1,231 @@
+// Update regions and the WM_PAINT they cause.
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/ui/user/Internals.h"
+
+using namespace quillon::ui::detail;
+
+namespace {
+
+RECT Intersect(const RECT& a, const RECT& b) {
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
+    if (r.right < r.left) {
+        r.right = r.left;
+    }
+    if (r.bottom < r.top) {
+        r.bottom = r.top;
+    }
+    return r;
+}
+
+RECT Union(const RECT& a, const RECT& b) {
+    if (a.right <= a.left || a.bottom <= a.top) {
+        return b;
+    }
+    if (b.right <= b.left || b.bottom <= b.top) {
+        return a;
+    }
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+
+RECT ClientArea(const Window& w) {
+    return RECT{0, 0, w.client.right - w.client.left, w.client.bottom - w.client.top};
+}
+
+} // namespace
+
+namespace quillon::ui::detail {
+
+void InvalidateLocked(Window& w, const RECT* rect, bool erase, bool frame, bool children) {
+    RECT area = rect != nullptr ? Intersect(*rect, ClientArea(w)) : ClientArea(w);
+    if (area.right > area.left && area.bottom > area.top) {
+        w.update.rect = w.update.pending ? Union(w.update.rect, area) : area;
+        w.update.pending = true;
+    }
+    w.update.erase = w.update.erase || erase;
+    w.update.frame = w.update.frame || frame;
+    bool clipChildren = (w.style & WS_CLIPCHILDREN) != 0;
+    if (children || !clipChildren) {
+        for (HWND h : w.children) {
+            if (Window* c = FindLocked(h)) {
+                if (rect == nullptr || children ||
+                    Intersect(*rect, c->rect).right > Intersect(*rect, c->rect).left) {
+                    InvalidateLocked(*c, nullptr, erase, frame, children);
+                }
+            }
+        }
+    }
+    auto queue = QueueLocked(w.tid);
+    if (queue) {
+        queue->wake.notify_all();
+    }
+}
+
+bool TakePaintLocked(DWORD tid, HWND filter, MSG& out) {
+    std::function<bool(const std::vector<HWND>&)> search = [&](const std::vector<HWND>& list) {
+        for (HWND h : list) {
+            Window* w = FindLocked(h);
+            if (w == nullptr || (w->style & WS_VISIBLE) == 0) {
+                continue;
+            }
+            bool matches = filter == nullptr || filter == h;
+            for (Window* p = w->parent != nullptr ? FindLocked(w->parent) : nullptr;
+                 !matches && p != nullptr;
+                 p = p->parent != nullptr ? FindLocked(p->parent) : nullptr) {
+                matches = p->handle == filter;
+            }
+            if (w->tid == tid && matches && (w->update.pending || w->update.frame) && w->created) {
+                out = MSG{};
+                out.hwnd = h;
+                out.message = WM_PAINT;
+                return true;
+            }
+            if (search(w->children)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    return search(S().topLevel);
+}
+
+} // namespace quillon::ui::detail
+
+BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
+    std::lock_guard lock(S().mutex);
+    if (window == nullptr) {
+        for (auto& [value, w] : S().windows) {
+            InvalidateLocked(*w, nullptr, erase != FALSE, true, false);
+        }
+        return TRUE;
+    }
+    Window* w = FindLocked(window);
+    if (w == nullptr) {
+        return FALSE;
+    }
+    InvalidateLocked(*w, rect, erase != FALSE, false, false);
+    return TRUE;
+}
+
+BOOL ValidateRect(HWND window, const RECT* rect) {
+    std::lock_guard lock(S().mutex);
+    Window* w = FindLocked(window);
+    if (w == nullptr) {
+        return FALSE;
+    }
+    if (rect == nullptr ||
+        (rect->left <= w->update.rect.left && rect->top <= w->update.rect.top &&
+         rect->right >= w->update.rect.right && rect->bottom >= w->update.rect.bottom)) {
+        w->update = UpdateState{};
+    }
+    return TRUE;
+}
+
+BOOL GetUpdateRect(HWND window, LPRECT rect, BOOL erase) {
+    bool pending = false;
+    {
+        std::lock_guard lock(S().mutex);
+        Window* w = FindLocked(window);
+        if (w == nullptr) {
+            return FALSE;
+        }
+        pending = w->update.pending;
+        if (rect != nullptr) {
+            *rect = pending ? w->update.rect : RECT{0, 0, 0, 0};
+        }
+    }
+    if (pending && erase) {
+        HDC dc = GetDC(window);
+        SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+        ReleaseDC(window, dc);
+        std::lock_guard lock(S().mutex);
+        if (Window* w = FindLocked(window)) {
+            w->update.erase = false;
+        }
+    }
+    return pending ? TRUE : FALSE;
+}
+
+BOOL UpdateWindow(HWND window) {
+    std::vector<HWND> children;
+    bool pending = false;
+    {
+        std::lock_guard lock(S().mutex);
+        Window* w = FindLocked(window);
+        if (w == nullptr) {
+            return FALSE;
+        }
+        pending = IsShownLocked(*w) && (w->update.pending || w->update.frame);
+        children = w->children;
+    }
+    if (pending) {
+        SendMessageA(window, WM_PAINT, 0, 0);
+        ValidateRect(window, nullptr);
+    }
+    for (HWND child : children) {
+        UpdateWindow(child);
+    }
+    return TRUE;
+}
+
+BOOL RedrawWindow(HWND window, const RECT* rect, HRGN, UINT flags) {
+    {
+        std::lock_guard lock(S().mutex);
+        Window* w = FindLocked(window);
+        if (w == nullptr) {
+            return FALSE;
+        }
+        if (flags & RDW_INVALIDATE) {
+            InvalidateLocked(*w, rect, (flags & RDW_ERASE) != 0, (flags & RDW_FRAME) != 0,
+                             (flags & RDW_ALLCHILDREN) != 0);
+        }
+        if (flags & RDW_VALIDATE) {
+            w->update = UpdateState{};
+        }
+    }
+    if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) {
+        UpdateWindow(window);
+    }
+    return TRUE;
+}
+
+HDC BeginPaint(HWND window, LPPAINTSTRUCT paint) {
+    if (paint == nullptr) {
+        return nullptr;
+    }
+    *paint = PAINTSTRUCT{};
+    UpdateState update;
+    {
+        std::lock_guard lock(S().mutex);
+        Window* w = FindLocked(window);
+        if (w == nullptr) {
+            return nullptr;
+        }
+        update = w->update;
+        w->update = UpdateState{};
+    }
+    if (update.frame) {
+        SendMessageA(window, WM_NCPAINT, 1, 0);
+    }
+    HDC dc = GetDC(window);
+    paint->hdc = dc;
+    paint->rcPaint = update.pending ? update.rect : RECT{0, 0, 0, 0};
+    paint->fErase = FALSE;
+    if (update.erase && dc != nullptr) {
+        paint->fErase =
+            SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
+    }
+    return dc;
+}
+
+BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
+    if (paint == nullptr) {
+        return FALSE;
+    }
+    ReleaseDC(window, paint->hdc);
+    return TRUE;
+}

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <set>
+#include <string>
+
+#include "TestControls.h"
+#include "platform/resources/Templates.h"
+#include "platform/testing/TempRoot.h"
+#include "platform/ui/gdi/Gdi.h"
+#include "platform/ui/user/User.h"
+
+namespace {
+
+namespace ui = quillon::ui;
+
+struct Png {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels; // 0x00RRGGBB
+
+    explicit Png(const std::string& path) {
+        cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+        if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+            cairo_surface_flush(s);
+            width = cairo_image_surface_get_width(s);
+            height = cairo_image_surface_get_height(s);
+            int stride = cairo_image_surface_get_stride(s);
+            const unsigned char* data = cairo_image_surface_get_data(s);
+            for (int y = 0; y < height; ++y) {
+                auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+                for (int x = 0; x < width; ++x) {
+                    pixels.push_back(row[x] & 0xFFFFFF);
+                }
+            }
+        }
+        cairo_surface_destroy(s);
+    }
+    std::uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+};
+
+std::uint32_t Rgb(COLORREF c) {
+    return (static_cast<std::uint32_t>(GetRValue(c)) << 16) |
+           (static_cast<std::uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
+}
+
+LRESULT CALLBACK RedPainter(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(window, &ps);
+        RECT r{0, 0, 20, 10};
+        HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+        FillRect(dc, &r, red);
+        DeleteObject(red);
+        EndPaint(window, &ps);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+int g_paints = 0;
+LRESULT CALLBACK CountingPainter(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) {
+        ++g_paints;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+class Painting : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::tests::RegisterTestControls();
+        WNDCLASSA red{};
+        red.lpfnWndProc = RedPainter;
+        red.lpszClassName = "RedPainter";
+        red.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<ULONG_PTR>(COLOR_WINDOW + 1));
+        RegisterClassA(&red);
+        WNDCLASSA counting{};
+        counting.lpfnWndProc = CountingPainter;
+        counting.lpszClassName = "CountingPainter";
+        RegisterClassA(&counting);
+    }
+    std::string PathFor(const char* name) const { return m_root.Path() + "/" + name; }
+    quillon::testing::TempRoot m_root;
+};
+
+INT_PTR CALLBACK PlainDialog(HWND, UINT message, WPARAM, LPARAM) {
+    return message == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+TEST_F(Painting, ADialogWrittenAsPngHasItsExactSizeAndAFrameCaptionAndFace) {
+    quillon::res::DialogTemplate t;
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
+    t.cx = 322;
+    t.cy = 217;
+    t.title = "Picture";
+    quillon::res::DialogItemTemplate painter;
+    painter.className = "RedPainter";
+    painter.style = WS_CHILD | WS_VISIBLE;
+    painter.x = 20;
+    painter.y = 20;
+    painter.cx = 40;
+    painter.cy = 40;
+    t.items.push_back(painter);
+    HWND dialog = ui::CreateDialogFromTemplate(nullptr, t, nullptr, PlainDialog, 0);
+    ASSERT_NE(dialog, nullptr);
+    std::string path = PathFor("dialog.png");
+    ASSERT_TRUE(ui::WriteWindowPng(dialog, path.c_str()));
+    Png png(path);
+    EXPECT_EQ(png.width, 570);
+    EXPECT_EQ(png.height, 350);
+    ASSERT_EQ(png.pixels.size(), 570u * 350u);
+    std::set<std::uint32_t> colours(png.pixels.begin(), png.pixels.end());
+    EXPECT_GT(colours.size(), 4u) << "not blank";
+    EXPECT_EQ(png.At(200, 300), Rgb(GetSysColor(COLOR_BTNFACE))) << "dialog face";
+    std::uint32_t caption = png.At(200, 10);
+    EXPECT_TRUE(caption == Rgb(GetSysColor(COLOR_ACTIVECAPTION)) ||
+                caption == Rgb(GetSysColor(COLOR_INACTIVECAPTION)));
+    // The child at (35, 30) in pixels paints a red corner over its window-coloured background.
+    int childLeft = 3 + 35, childTop = 3 + 18 + 30;
+    EXPECT_EQ(png.At(childLeft + 2, childTop + 2), 0xFF0000u);
+    EXPECT_EQ(png.At(childLeft + 40, childTop + 30), Rgb(GetSysColor(COLOR_WINDOW)));
+    DestroyWindow(dialog);
+}
+
+TEST_F(Painting, InvalidationLeadsToOnePaintAndValidationToNone) {
+    HWND w = CreateWindowExA(0, "CountingPainter", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                             nullptr, nullptr, nullptr);
+    UpdateWindow(w);
+    g_paints = 0;
+    InvalidateRect(w, nullptr, TRUE);
+    RECT update{};
+    EXPECT_TRUE(GetUpdateRect(w, &update, FALSE));
+    EXPECT_EQ(update.right, 50);
+    UpdateWindow(w);
+    EXPECT_EQ(g_paints, 1);
+    UpdateWindow(w);
+    EXPECT_EQ(g_paints, 1) << "nothing left to paint";
+    InvalidateRect(w, nullptr, FALSE);
+    ValidateRect(w, nullptr);
+    MSG msg;
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+    InvalidateRect(w, nullptr, FALSE);
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE));
+    EXPECT_EQ(msg.hwnd, w);
+    DispatchMessageA(&msg);
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+    DestroyWindow(w);
+}
+
+TEST_F(Painting, HiddenWindowsAreNotAskedToPaint) {
+    HWND w = CreateWindowExA(0, "CountingPainter", "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
+                             nullptr, nullptr);
+    InvalidateRect(w, nullptr, TRUE);
+    MSG msg;
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+    DestroyWindow(w);
+}
+
+} // namespace
