@@ -5,11 +5,6 @@
 #include "platform/ui/user/User.h"
 #include "tools/quillon-admin/Admin.h"
 
-namespace quillon::ui {
-// Weak: the window layer may be built without its broadcast yet.
-void BroadcastSettingChange(const char* section) __attribute__((weak));
-} // namespace quillon::ui
-
 namespace quillon::admin {
 
 statmon::StatusStore& Store() {
@@ -46,8 +41,7 @@ std::string KnownPrinter(const std::string& utf8) {
 }
 
 void AnnouncePrinterChange() {
-    if (&quillon::ui::BroadcastSettingChange != nullptr)
-        quillon::ui::BroadcastSettingChange("devices");
+    quillon::ui::BroadcastSettingChange("devices");
 }
 
 } // namespace quillon::admin

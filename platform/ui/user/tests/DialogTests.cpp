@@ -316,12 +316,11 @@ TEST_F(Dialogs, AMessagePostedByAnotherThreadIsHandledInsideTheModalLoop) {
     wc.lpfnWndProc = OwnerProc;
     wc.lpszClassName = "ModalOwner";
     RegisterClassA(&wc);
-    g_owner = CreateWindowExA(0, "ModalOwner", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                              200, 200, nullptr, nullptr, nullptr, nullptr);
+    g_owner = CreateWindowExA(0, "ModalOwner", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
+                              200, nullptr, nullptr, nullptr, nullptr);
     std::thread poster([] {
         HWND dialog = nullptr;
-        while ((dialog = FindWindowA("#32770", "Sample")) == nullptr ||
-               !IsWindowVisible(dialog)) {
+        while ((dialog = FindWindowA("#32770", "Sample")) == nullptr || !IsWindowVisible(dialog)) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         PostMessageA(g_owner, kWhileModal, 44, reinterpret_cast<LPARAM>(dialog));
