@@ -1,0 +1,21 @@
+#pragma once
+// The class library as system code includes it.
+
+#include "classlib/BitmapButton.h"
+#include "classlib/CmdTarget.h"
+#include "classlib/Collections.h"
+#include "classlib/Controls.h"
+#include "classlib/DataExchange.h"
+#include "classlib/Dialog.h"
+#include "classlib/FrameWnd.h"
+#include "classlib/Gdi.h"
+#include "classlib/Geometry.h"
+#include "classlib/ImageList.h"
+#include "classlib/Menu.h"
+#include "classlib/MessageMap.h"
+#include "classlib/Object.h"
+#include "classlib/String.h"
+#include "classlib/WinApp.h"
+#include "classlib/Wnd.h"
+#include "platform/modules/Modules.h"
+#include "platform/resources/Resources.h"

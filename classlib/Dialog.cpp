@@ -1,0 +1,183 @@
+#include "classlib/Dialog.h"
+
+#include "classlib/Gdi.h"
+#include "classlib/WinApp.h"
+
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+ON_COMMAND(IDOK, OnOK)
+ON_COMMAND(IDCANCEL, OnCancel)
+ON_MESSAGE(WM_INITDIALOG, HandleInitDialog)
+ON_MESSAGE(WM_SETFONT, HandleSetFont)
+END_MESSAGE_MAP()
+
+INT_PTR AfxDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
+    CWnd* window = CWnd::FromHandlePermanent(hWnd);
+    bool justAttached = false;
+    if (window == nullptr) {
+        // The first message the dialog procedure sees: bind the dialog being created to its
+        // window and route the window's messages through it from now on.
+        auto* pending = dynamic_cast<CDialog*>(quillon::classlib::PendingWindow());
+        if (pending == nullptr || pending->m_hWnd != nullptr)
+            return FALSE;
+        quillon::classlib::SetPendingWindow(nullptr);
+        if (!pending->SubclassWindow(hWnd))
+            return FALSE;
+        window = pending;
+        justAttached = true;
+    }
+    auto* dialog = dynamic_cast<CDialog*>(window);
+    if (dialog == nullptr)
+        return FALSE;
+    if (message == WM_INITDIALOG) {
+        try {
+            return dialog->OnInitDialog();
+        } catch (CException* e) {
+            if (!dynamic_cast<CUserException*>(e))
+                e->ReportError(MB_ICONSTOP);
+            e->Delete();
+            return TRUE;
+        }
+    }
+    // The font of the template arrives before the dialog is routed through its object.
+    if (message == WM_SETFONT && justAttached)
+        dialog->OnSetFont(CFont::FromHandle(reinterpret_cast<HFONT>(wParam)));
+    return FALSE;
+}
+
+CDialog::CDialog() = default;
+
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
+    : m_lpszTemplateName(MAKEINTRESOURCEA(nIDTemplate)), m_pParentWnd(pParentWnd) {
+    m_nIDHelp = nIDTemplate;
+}
+
+CDialog::CDialog(LPCSTR lpszTemplateName, CWnd* pParentWnd)
+    : m_lpszTemplateName(lpszTemplateName), m_pParentWnd(pParentWnd) {}
+
+HWND CDialog::CreateFromResource(HWND owner) {
+    CWnd* saved = quillon::classlib::PendingWindow();
+    quillon::classlib::SetPendingWindow(this);
+    HWND hWnd =
+        CreateDialogParamA(AfxGetResourceHandle(), m_lpszTemplateName, owner, &AfxDlgProc, 0);
+    if (quillon::classlib::PendingWindow() == this)
+        quillon::classlib::SetPendingWindow(saved);
+    if (hWnd == nullptr) {
+        if (m_hWnd != nullptr)
+            UnsubclassWindow();
+        return nullptr;
+    }
+    // A dialog whose procedure saw no message before creation ended is bound now.
+    if (m_hWnd == nullptr)
+        SubclassWindow(hWnd);
+    return hWnd;
+}
+
+BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) {
+    return Create(MAKEINTRESOURCEA(nIDTemplate), pParentWnd);
+}
+
+BOOL CDialog::Create(LPCSTR lpszTemplateName, CWnd* pParentWnd) {
+    m_lpszTemplateName = lpszTemplateName;
+    if (IS_INTRESOURCE(lpszTemplateName) && m_nIDHelp == 0)
+        m_nIDHelp = LOWORD(reinterpret_cast<ULONG_PTR>(lpszTemplateName));
+    m_pParentWnd = pParentWnd;
+    HWND owner = AfxHwndOf(pParentWnd);
+    if (owner == nullptr) {
+        if (CWnd* main = AfxGetMainWnd())
+            owner = main->m_hWnd;
+    }
+    return CreateFromResource(owner) != nullptr;
+}
+
+INT_PTR CDialog::DoModal() {
+    // The owner is the parent's top-level window, or the main window when there is no parent.
+    HWND owner = AfxHwndOf(m_pParentWnd);
+    if (owner == nullptr) {
+        if (CWnd* main = AfxGetMainWnd())
+            owner = main->m_hWnd;
+    }
+    while (owner != nullptr && (GetWindowLongA(owner, GWL_STYLE) & WS_CHILD))
+        owner = ::GetParent(owner);
+    bool enableOwner = false;
+    if (owner != nullptr && ::IsWindowEnabled(owner)) {
+        ::EnableWindow(owner, FALSE);
+        enableOwner = true;
+    }
+    m_nModalResult = -1;
+    m_nFlags |= WF_CONTINUEMODAL;
+    HWND hWnd = CreateFromResource(owner);
+    if (hWnd != nullptr && (m_nFlags & WF_CONTINUEMODAL)) {
+        if (!::IsWindowVisible(hWnd))
+            ::ShowWindow(hWnd, SW_SHOWNORMAL);
+        RunModalLoop();
+    }
+    m_nFlags &= ~(WF_CONTINUEMODAL | WF_MODALLOOP);
+    if (hWnd != nullptr && ::IsWindow(hWnd))
+        ::SetWindowPos(hWnd, nullptr, 0, 0, 0, 0,
+                       SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+    // The owner comes back before the dialog goes, so that it takes the activation.
+    if (enableOwner)
+        ::EnableWindow(owner, TRUE);
+    if (owner != nullptr && ::GetActiveWindow() == hWnd)
+        ::SetActiveWindow(owner);
+    if (hWnd != nullptr && ::IsWindow(hWnd) && m_hWnd == hWnd)
+        DestroyWindow();
+    return m_nModalResult;
+}
+
+void CDialog::EndDialog(int nResult) {
+    if (m_nFlags & (WF_MODALLOOP | WF_CONTINUEMODAL)) {
+        EndModalLoop(nResult);
+        return;
+    }
+    m_nModalResult = nResult;
+    ::EndDialog(m_hWnd, nResult);
+}
+
+BOOL CDialog::OnInitDialog() {
+    // Fills the controls from the members and binds the member controls.
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnSetFont(CFont*) {}
+
+void CDialog::OnOK() {
+    if (!UpdateData(TRUE))
+        return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
+
+LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) {
+    return Default();
+}
+
+LRESULT CDialog::HandleSetFont(WPARAM wParam, LPARAM) {
+    OnSetFont(CFont::FromHandle(reinterpret_cast<HFONT>(wParam)));
+    return Default();
+}
+
+BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
+    // Keyboard navigation of the dialog, for messages to it or to one of its controls.
+    if (m_hWnd == nullptr || pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST)
+        return FALSE;
+    if (pMsg->hwnd != m_hWnd && !::IsChild(m_hWnd, pMsg->hwnd))
+        return FALSE;
+    return IsDialogMessageA(m_hWnd, pMsg);
+}
+
+BOOL CDialog::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {
+    if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    // Plain commands go on to the application object.
+    if (HIWORD(static_cast<DWORD>(nCode)) != 0)
+        return FALSE;
+    CWinApp* app = AfxGetApp();
+    return app != nullptr && app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
