@@ -1,0 +1,39 @@
+#pragma once
+// The network side: io threads that accept, read and write, and a pool of workers for the
+// extension calls, which are synchronous and may block.
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "tools/quillon-web/ExtensionSet.h"
+
+namespace quillon::web {
+
+struct ServerOptions {
+    std::string address = "127.0.0.1";
+    std::uint16_t port = 8080;
+    unsigned ioThreads = 1;
+    unsigned workerThreads = 128;
+};
+
+class HttpServer {
+public:
+    HttpServer(const ExtensionSet& extensions, const ServerOptions& options, std::ostream& log);
+    ~HttpServer();
+
+    // Binds and listens; false (with a line in the log) when the address cannot be had.
+    bool Start();
+    // The port actually bound (differs from the option when that was 0).
+    std::uint16_t Port() const;
+    // Serves until SIGINT or SIGTERM, then stops accepting, lets running calls end and returns.
+    void RunUntilSignalled();
+    void Stop();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace quillon::web

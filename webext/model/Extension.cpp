@@ -1,0 +1,67 @@
+#include "webext/model/Extension.h"
+
+#include "platform/resources/Resources.h"
+#include "webext/common/DefaultPage.h"
+#include "webext/common/ExtensionExports.h"
+
+namespace quillon::webext {
+
+namespace {
+
+constexpr UINT kStringDescription = 102;
+
+CVkmExtension g_extension;
+
+} // namespace
+
+// lanternx writes its title line's opening in two pieces, the head on a line of its own.
+LPCSTR TitleLineOpening() {
+    return "<html><head>\n<title>";
+}
+
+CVkmExtension::CVkmExtension() : ExtensionServer('&') {}
+
+CVkmExtension::~CVkmExtension() = default;
+
+BOOL CVkmExtension::GetExtensionVersion(HSE_VERSION_INFO* version) {
+    ExtensionServer::GetExtensionVersion(version);
+    LoadStringA(quillon::ThisModule(), kStringDescription, version->lpszExtensionDesc,
+                HSE_MAX_EXT_DLL_NAME_LEN);
+    return TRUE;
+}
+
+void CVkmExtension::Default(RequestContext* context) {
+    WriteDefaultPage(this, context);
+}
+
+void CVkmExtension::SendingJob(RequestContext* context, LPSTR) {
+    WriteNotYetBuiltPage(this, context, "SendingJob");
+}
+
+void CVkmExtension::StatusCookies(RequestContext* context, LPSTR) {
+    WriteNotYetBuiltPage(this, context, "StatusCookies");
+}
+
+void CVkmExtension::PrinterConfiguration(RequestContext* context, LPSTR) {
+    WriteNotYetBuiltPage(this, context, "PrinterConfiguration");
+}
+
+void CVkmExtension::CallHTML(RequestContext* context, LPSTR) {
+    WriteNotYetBuiltPage(this, context, "CallHTML");
+}
+
+void CVkmExtension::PrinterSpec(RequestContext* context, LPSTR) {
+    WriteNotYetBuiltPage(this, context, "PrinterSpec");
+}
+
+void CVkmExtension::LoadImg(RequestContext* context, SHORT) {
+    WriteNotYetBuiltPage(this, context, "LoadImg");
+}
+
+void CVkmExtension::SpcImg(RequestContext* context, SHORT) {
+    WriteNotYetBuiltPage(this, context, "SpcImg");
+}
+
+} // namespace quillon::webext
+
+QUILLON_EXTENSION_EXPORTS

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "webext/common/StatusPage.h"
+
+namespace quillon::webext {
+
+extern const StatusPageVariant kLanternxStatusPage;
+
+} // namespace quillon::webext
