@@ -116,13 +116,14 @@ std::string FormatDate(const std::vector<Element>& elements, const SYSTEMTIME& t
 std::string FormatTime(std::vector<Element> elements, const SYSTEMTIME& t, DWORD flags) {
     // Dropping an element drops the separator written before it, so "H:mm:ss" loses ":ss".
     auto drop = [&](char letter) {
-        for (std::size_t i = 0; i < elements.size(); ++i) {
-            if (elements[i].letter == letter) {
-                std::size_t from = (i > 0 && elements[i - 1].letter == 0) ? i - 1 : i;
-                elements.erase(elements.begin() + from, elements.begin() + i + 1);
-                i = from;
-                --i;
+        for (std::size_t i = 0; i < elements.size();) {
+            if (elements[i].letter != letter) {
+                ++i;
+                continue;
             }
+            std::size_t from = (i > 0 && elements[i - 1].letter == 0) ? i - 1 : i;
+            elements.erase(elements.begin() + from, elements.begin() + i + 1);
+            i = from;
         }
     };
     if (flags & TIME_NOMINUTESORSECONDS) {

@@ -233,7 +233,21 @@ LONG WriteTransaction::Commit() {
     return ErrorFromSqlite(rc);
 }
 
-void WriteTransaction::Fail() {
+LONG WithWriteTransaction(const std::function<LONG(sqlite3*)>& body) {
+    LONG error = ERROR_SUCCESS;
+    sqlite3* db = ThreadConnection(&error);
+    if (!db)
+        return error;
+    WriteTransaction transaction(db);
+    if (transaction.BeginResult() != ERROR_SUCCESS)
+        return transaction.BeginResult();
+    error = body(db);
+    if (error != ERROR_SUCCESS)
+        return error;
+    return transaction.Commit();
+}
+
+void FailOutermostTransaction() {
     if (Connection* connection = Current())
         connection->transactionFailed = true;
 }

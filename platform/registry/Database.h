@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/base/Types.h"
@@ -51,8 +52,6 @@ public:
     // ERROR_SUCCESS when the transaction began (or is joined).
     LONG BeginResult() const { return m_beginResult; }
     LONG Commit();
-    // Marks the whole (outermost) transaction for rollback.
-    void Fail();
 
 private:
     sqlite3* m_db;
@@ -60,5 +59,12 @@ private:
     bool m_done = false;
     LONG m_beginResult = ERROR_SUCCESS;
 };
+
+// Runs body in a write transaction on the thread's connection and commits when it returns
+// ERROR_SUCCESS; any other result is returned with the body's own changes undone.
+LONG WithWriteTransaction(const std::function<LONG(sqlite3*)>& body);
+
+// Marks the thread's outermost transaction for rollback, whatever its later steps do.
+void FailOutermostTransaction();
 
 } // namespace quillon::registry

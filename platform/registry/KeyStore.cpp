@@ -1,6 +1,5 @@
 #include "platform/registry/KeyStore.h"
 
-#include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -8,20 +7,16 @@
 #include "platform/registry/KeyHandles.h"
 #include "platform/registry/KeyName.h"
 #include "platform/registry/Registry.h"
+#include "platform/system/System.h"
 
 namespace quillon::registry {
 
 namespace {
 
 std::string CurrentUserName() {
-    uid_t uid = geteuid();
-    std::vector<char> buffer(4096);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-        found->pw_name && *found->pw_name)
-        return found->pw_name;
-    return std::to_string(uid);
+    char name[256];
+    DWORD size = sizeof name;
+    return GetUserNameA(name, &size) ? std::string(name) : std::string();
 }
 
 // Root rows have parent 0; the current user's root is named after the OS user.
@@ -79,6 +74,18 @@ LONG ResolveExisting(sqlite3* db, HKEY key, std::int64_t* id) {
     if (result != ERROR_SUCCESS)
         return result;
     return WalkPath(db, *id, prefix, id);
+}
+
+LONG DeleteKeyRow(sqlite3* db, std::int64_t id) {
+    Statement values(db, "DELETE FROM key_values WHERE key = ?");
+    values.Bind(1, id);
+    int rc = values.Step();
+    if (rc != SQLITE_DONE)
+        return ErrorFromSqlite(rc);
+    Statement row(db, "DELETE FROM keys WHERE id = ?");
+    row.Bind(1, id);
+    rc = row.Step();
+    return rc == SQLITE_DONE ? ERROR_SUCCESS : ErrorFromSqlite(rc);
 }
 
 bool ValidComponents(const std::vector<std::string>& components) {

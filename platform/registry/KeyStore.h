@@ -32,6 +32,9 @@ bool KeyExists(sqlite3* db, std::int64_t id, LONG* error);
 // The key a handle names, checked to exist still.
 LONG ResolveExisting(sqlite3* db, HKEY key, std::int64_t* id);
 
+// Deletes a key's row and its values; the caller has dealt with its subkeys.
+LONG DeleteKeyRow(sqlite3* db, std::int64_t id);
+
 // True when every component is of an allowed length.
 bool ValidComponents(const std::vector<std::string>& components);
 

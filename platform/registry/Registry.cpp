@@ -215,27 +215,23 @@ LONG RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* d
     std::string name = ValueName(valueName);
     if (name.size() > QUILLON_REG_MAX_VALUE_NAME)
         return ERROR_INVALID_PARAMETER;
-    LONG error = ERROR_SUCCESS;
-    sqlite3* db = ThreadConnection(&error);
-    if (!db)
-        return error;
-    WriteTransaction transaction(db);
-    if (transaction.BeginResult() != ERROR_SUCCESS)
-        return transaction.BeginResult();
-    std::int64_t id = 0;
-    error = ResolveExisting(db, key, &id);
-    if (error != ERROR_SUCCESS)
-        return error;
-    // Replacing a value keeps its place in the enumeration and the case of its first name.
-    Statement update(db, "UPDATE key_values SET type = ?, data = ? WHERE key = ? AND folded = ?");
-    update.Bind(1, static_cast<std::int64_t>(type))
-        .BindBlob(2, data, dataSize)
-        .Bind(3, id)
-        .Bind(4, FoldName(name));
-    int rc = update.Step();
-    if (rc != SQLITE_DONE)
-        return ErrorFromSqlite(rc);
-    if (sqlite3_changes(db) == 0) {
+    return WithWriteTransaction([&](sqlite3* db) -> LONG {
+        std::int64_t id = 0;
+        LONG error = ResolveExisting(db, key, &id);
+        if (error != ERROR_SUCCESS)
+            return error;
+        // Replacing a value keeps its place in the enumeration and the case of its first name.
+        Statement update(db,
+                         "UPDATE key_values SET type = ?, data = ? WHERE key = ? AND folded = ?");
+        update.Bind(1, static_cast<std::int64_t>(type))
+            .BindBlob(2, data, dataSize)
+            .Bind(3, id)
+            .Bind(4, FoldName(name));
+        int rc = update.Step();
+        if (rc != SQLITE_DONE)
+            return ErrorFromSqlite(rc);
+        if (sqlite3_changes(db) > 0)
+            return ERROR_SUCCESS;
         Statement insert(db, "INSERT INTO key_values (key, name, folded, type, data) "
                              "VALUES (?, ?, ?, ?, ?)");
         insert.Bind(1, id)
@@ -244,10 +240,8 @@ LONG RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* d
             .Bind(4, static_cast<std::int64_t>(type))
             .BindBlob(5, data, dataSize);
         rc = insert.Step();
-        if (rc != SQLITE_DONE)
-            return ErrorFromSqlite(rc);
-    }
-    return transaction.Commit();
+        return rc == SQLITE_DONE ? ERROR_SUCCESS : ErrorFromSqlite(rc);
+    });
 }
 
 LONG RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD reserved,
@@ -292,58 +286,38 @@ LONG RegEnumValueA(HKEY key, DWORD index, LPSTR valueName, LPDWORD valueNameSize
 }
 
 LONG RegDeleteValueA(HKEY key, LPCSTR valueName) {
-    LONG error = ERROR_SUCCESS;
-    sqlite3* db = ThreadConnection(&error);
-    if (!db)
-        return error;
-    WriteTransaction transaction(db);
-    if (transaction.BeginResult() != ERROR_SUCCESS)
-        return transaction.BeginResult();
-    std::int64_t id = 0;
-    error = ResolveExisting(db, key, &id);
-    if (error != ERROR_SUCCESS)
-        return error;
-    Statement remove(db, "DELETE FROM key_values WHERE key = ? AND folded = ?");
-    remove.Bind(1, id).Bind(2, FoldName(ValueName(valueName)));
-    int rc = remove.Step();
-    if (rc != SQLITE_DONE)
-        return ErrorFromSqlite(rc);
-    if (sqlite3_changes(db) == 0)
-        return ERROR_FILE_NOT_FOUND;
-    return transaction.Commit();
+    return WithWriteTransaction([&](sqlite3* db) -> LONG {
+        std::int64_t id = 0;
+        LONG error = ResolveExisting(db, key, &id);
+        if (error != ERROR_SUCCESS)
+            return error;
+        Statement remove(db, "DELETE FROM key_values WHERE key = ? AND folded = ?");
+        remove.Bind(1, id).Bind(2, FoldName(ValueName(valueName)));
+        int rc = remove.Step();
+        if (rc != SQLITE_DONE)
+            return ErrorFromSqlite(rc);
+        return sqlite3_changes(db) == 0 ? static_cast<LONG>(ERROR_FILE_NOT_FOUND) : ERROR_SUCCESS;
+    });
 }
 
 LONG RegDeleteKeyA(HKEY key, LPCSTR subKey) {
     // The platform refuses to delete a key through an empty sub-path.
     if (!subKey || SplitKeyPath(subKey).empty())
         return ERROR_INVALID_PARAMETER;
-    LONG error = ERROR_SUCCESS;
-    sqlite3* db = ThreadConnection(&error);
-    if (!db)
-        return error;
-    WriteTransaction transaction(db);
-    if (transaction.BeginResult() != ERROR_SUCCESS)
-        return transaction.BeginResult();
-    std::int64_t id = 0;
-    error = OpenSubKey(db, key, subKey, &id);
-    if (error != ERROR_SUCCESS)
-        return error;
-    Statement children(db, "SELECT 1 FROM keys WHERE parent = ? LIMIT 1");
-    children.Bind(1, id);
-    int rc = children.Step();
-    if (rc == SQLITE_ROW)
-        return ERROR_ACCESS_DENIED;
-    if (rc != SQLITE_DONE)
-        return ErrorFromSqlite(rc);
-    Statement values(db, "DELETE FROM key_values WHERE key = ?");
-    values.Bind(1, id);
-    if ((rc = values.Step()) != SQLITE_DONE)
-        return ErrorFromSqlite(rc);
-    Statement row(db, "DELETE FROM keys WHERE id = ?");
-    row.Bind(1, id);
-    if ((rc = row.Step()) != SQLITE_DONE)
-        return ErrorFromSqlite(rc);
-    return transaction.Commit();
+    return WithWriteTransaction([&](sqlite3* db) -> LONG {
+        std::int64_t id = 0;
+        LONG error = OpenSubKey(db, key, subKey, &id);
+        if (error != ERROR_SUCCESS)
+            return error;
+        Statement children(db, "SELECT 1 FROM keys WHERE parent = ? LIMIT 1");
+        children.Bind(1, id);
+        int rc = children.Step();
+        if (rc == SQLITE_ROW)
+            return ERROR_ACCESS_DENIED;
+        if (rc != SQLITE_DONE)
+            return ErrorFromSqlite(rc);
+        return DeleteKeyRow(db, id);
+    });
 }
 
 LONG RegCloseKey(HKEY key) {

@@ -23,90 +23,65 @@ bool IsOneComponent(LPCSTR name) {
 } // namespace
 
 LONG RunInTransaction(const std::function<LONG()>& body) {
-    LONG error = ERROR_SUCCESS;
-    sqlite3* db = ThreadConnection(&error);
-    if (!db)
+    return WithWriteTransaction([&](sqlite3*) -> LONG {
+        LONG error = body();
+        if (error != ERROR_SUCCESS)
+            FailOutermostTransaction();
         return error;
-    WriteTransaction transaction(db);
-    if (transaction.BeginResult() != ERROR_SUCCESS)
-        return transaction.BeginResult();
-    error = body();
-    if (error != ERROR_SUCCESS) {
-        transaction.Fail();
-        return error;
-    }
-    return transaction.Commit();
+    });
 }
 
 LONG RenameSubKey(HKEY key, LPCSTR oldName, LPCSTR newName) {
     if (!IsOneComponent(oldName) || !IsOneComponent(newName))
         return ERROR_INVALID_PARAMETER;
-    LONG error = ERROR_SUCCESS;
-    sqlite3* db = ThreadConnection(&error);
-    if (!db)
-        return error;
-    WriteTransaction transaction(db);
-    if (transaction.BeginResult() != ERROR_SUCCESS)
-        return transaction.BeginResult();
-    std::int64_t parent = 0;
-    error = OpenSubKey(db, key, nullptr, &parent);
-    if (error != ERROR_SUCCESS)
-        return error;
-    std::int64_t id = FindChild(db, parent, oldName);
-    if (id < 0)
-        return ERROR_REGISTRY_IO_FAILED;
-    if (id == 0)
-        return ERROR_FILE_NOT_FOUND;
-    std::int64_t clash = FindChild(db, parent, newName);
-    if (clash < 0)
-        return ERROR_REGISTRY_IO_FAILED;
-    if (clash != 0 && clash != id)
-        return ERROR_ALREADY_EXISTS;
-    Statement update(db, "UPDATE keys SET name = ?, folded = ? WHERE id = ?");
-    update.Bind(1, std::string(newName)).Bind(2, FoldName(newName)).Bind(3, id);
-    int rc = update.Step();
-    if (rc != SQLITE_DONE)
-        return ErrorFromSqlite(rc);
-    return transaction.Commit();
+    return WithWriteTransaction([&](sqlite3* db) -> LONG {
+        std::int64_t parent = 0;
+        LONG error = OpenSubKey(db, key, nullptr, &parent);
+        if (error != ERROR_SUCCESS)
+            return error;
+        std::int64_t id = FindChild(db, parent, oldName);
+        if (id < 0)
+            return ERROR_REGISTRY_IO_FAILED;
+        if (id == 0)
+            return ERROR_FILE_NOT_FOUND;
+        std::int64_t clash = FindChild(db, parent, newName);
+        if (clash < 0)
+            return ERROR_REGISTRY_IO_FAILED;
+        if (clash != 0 && clash != id)
+            return ERROR_ALREADY_EXISTS;
+        Statement update(db, "UPDATE keys SET name = ?, folded = ? WHERE id = ?");
+        update.Bind(1, std::string(newName)).Bind(2, FoldName(newName)).Bind(3, id);
+        int rc = update.Step();
+        return rc == SQLITE_DONE ? ERROR_SUCCESS : ErrorFromSqlite(rc);
+    });
 }
 
 LONG DeleteKeyTree(HKEY key, LPCSTR subKey) {
     if (!subKey || SplitKeyPath(subKey).empty())
         return ERROR_INVALID_PARAMETER;
-    LONG error = ERROR_SUCCESS;
-    sqlite3* db = ThreadConnection(&error);
-    if (!db)
-        return error;
-    WriteTransaction transaction(db);
-    if (transaction.BeginResult() != ERROR_SUCCESS)
-        return transaction.BeginResult();
-    std::int64_t id = 0;
-    error = OpenSubKey(db, key, subKey, &id);
-    if (error != ERROR_SUCCESS)
-        return error;
-    // Collect the subtree first, then delete it, children before parents.
-    std::vector<std::int64_t> ids{id};
-    for (size_t i = 0; i < ids.size(); ++i) {
-        Statement children(db, "SELECT id FROM keys WHERE parent = ?");
-        children.Bind(1, ids[i]);
-        int rc;
-        while ((rc = children.Step()) == SQLITE_ROW)
-            ids.push_back(children.ColumnInt(0));
-        if (rc != SQLITE_DONE)
-            return ErrorFromSqlite(rc);
-    }
-    for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
-        Statement values(db, "DELETE FROM key_values WHERE key = ?");
-        values.Bind(1, *it);
-        int rc = values.Step();
-        if (rc != SQLITE_DONE)
-            return ErrorFromSqlite(rc);
-        Statement row(db, "DELETE FROM keys WHERE id = ?");
-        row.Bind(1, *it);
-        if ((rc = row.Step()) != SQLITE_DONE)
-            return ErrorFromSqlite(rc);
-    }
-    return transaction.Commit();
+    return WithWriteTransaction([&](sqlite3* db) -> LONG {
+        std::int64_t id = 0;
+        LONG error = OpenSubKey(db, key, subKey, &id);
+        if (error != ERROR_SUCCESS)
+            return error;
+        // Collect the subtree first, then delete it, children before parents.
+        std::vector<std::int64_t> ids{id};
+        for (size_t i = 0; i < ids.size(); ++i) {
+            Statement children(db, "SELECT id FROM keys WHERE parent = ?");
+            children.Bind(1, ids[i]);
+            int rc;
+            while ((rc = children.Step()) == SQLITE_ROW)
+                ids.push_back(children.ColumnInt(0));
+            if (rc != SQLITE_DONE)
+                return ErrorFromSqlite(rc);
+        }
+        for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+            error = DeleteKeyRow(db, *it);
+            if (error != ERROR_SUCCESS)
+                return error;
+        }
+        return ERROR_SUCCESS;
+    });
 }
 
 } // namespace quillon::registry

@@ -90,31 +90,34 @@ ModuleResources::~ModuleResources() {
         Tables().erase(it);
 }
 
-const ResourceEntry* FindEntry(HMODULE module, WORD type, LPCSTR name) {
-    Key key;
-    if (!MakeKey(name, key))
-        return nullptr;
+namespace {
+
+// The first entry of the module's tables that matches, in registration order.
+template <class Match> const ResourceEntry* FirstMatch(HMODULE module, const Match& match) {
     std::lock_guard<std::mutex> lock(TablesMutex());
     auto it = Tables().find(module);
     if (it == Tables().end())
         return nullptr;
     for (const Table& table : it->second)
         for (std::size_t i = 0; i < table.count; ++i)
-            if (table.entries[i].type == type && Matches(table.entries[i], key))
+            if (match(table.entries[i]))
                 return &table.entries[i];
     return nullptr;
 }
 
-const ResourceEntry* FirstEntryOfType(HMODULE module, WORD type) {
-    std::lock_guard<std::mutex> lock(TablesMutex());
-    auto it = Tables().find(module);
-    if (it == Tables().end())
+} // namespace
+
+const ResourceEntry* FindEntry(HMODULE module, WORD type, LPCSTR name) {
+    Key key;
+    if (!MakeKey(name, key))
         return nullptr;
-    for (const Table& table : it->second)
-        for (std::size_t i = 0; i < table.count; ++i)
-            if (table.entries[i].type == type)
-                return &table.entries[i];
-    return nullptr;
+    return FirstMatch(module, [&](const ResourceEntry& entry) {
+        return entry.type == type && Matches(entry, key);
+    });
+}
+
+const ResourceEntry* FirstEntryOfType(HMODULE module, WORD type) {
+    return FirstMatch(module, [&](const ResourceEntry& entry) { return entry.type == type; });
 }
 
 bool HasEntryOfType(HMODULE module, WORD type) {

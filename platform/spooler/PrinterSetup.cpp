@@ -70,6 +70,24 @@ LONG Find(const std::string& name, Printer* printer, Result* result) {
     return rc;
 }
 
+// Looks an installed printer up inside a transaction and hands change the printers' key and the
+// printer's installed name, with whether it is the user's default printer.
+LONG ChangeInstalled(const std::string& name, Result* result,
+                     const std::function<LONG(HKEY, const std::string&, bool)>& change) {
+    Printer printer;
+    LONG rc = Find(name, &printer, result);
+    if (rc != ERROR_SUCCESS)
+        return rc;
+    bool isDefault = NamesDefault(printer.name);
+    HKEY printers = nullptr;
+    rc = RegOpenKeyExA(HKEY_LOCAL_MACHINE, kPrintersKey, 0, KEY_ALL_ACCESS, &printers);
+    if (rc != ERROR_SUCCESS)
+        return rc;
+    rc = change(printers, printer.name, isDefault);
+    RegCloseKey(printers);
+    return rc;
+}
+
 constexpr LONG kRollBack = ERROR_ALREADY_EXISTS;
 
 } // namespace
@@ -126,20 +144,13 @@ Result RemovePrinter(const std::string& name) {
     if (!IsValidPrinterName(name))
         return Result::InvalidName;
     return Transact([&](Result* result) -> LONG {
-        Printer printer;
-        LONG rc = Find(name, &printer, result);
-        if (rc != ERROR_SUCCESS)
-            return rc;
-        bool wasDefault = NamesDefault(printer.name);
-        HKEY printers = nullptr;
-        rc = RegOpenKeyExA(HKEY_LOCAL_MACHINE, kPrintersKey, 0, KEY_ALL_ACCESS, &printers);
-        if (rc != ERROR_SUCCESS)
-            return rc;
-        rc = registry::DeleteKeyTree(printers, printer.name.c_str());
-        RegCloseKey(printers);
-        if (rc == ERROR_SUCCESS && wasDefault)
-            rc = DeleteDeviceEntry();
-        return rc;
+        return ChangeInstalled(name, result,
+                               [&](HKEY printers, const std::string& installed, bool isDefault) {
+                                   LONG rc = registry::DeleteKeyTree(printers, installed.c_str());
+                                   if (rc == ERROR_SUCCESS && isDefault)
+                                       rc = DeleteDeviceEntry();
+                                   return rc;
+                               });
     });
 }
 
@@ -147,28 +158,19 @@ Result RenamePrinter(const std::string& oldName, const std::string& newName) {
     if (!IsValidPrinterName(oldName) || !IsSetupName(newName))
         return Result::InvalidName;
     return Transact([&](Result* result) -> LONG {
-        Printer printer;
-        LONG rc = Find(oldName, &printer, result);
-        if (rc != ERROR_SUCCESS)
-            return rc;
-        bool wasDefault = NamesDefault(printer.name);
-        HKEY printers = nullptr;
-        rc = RegOpenKeyExA(HKEY_LOCAL_MACHINE, kPrintersKey, 0, KEY_ALL_ACCESS, &printers);
-        if (rc != ERROR_SUCCESS)
-            return rc;
-        rc = registry::RenameSubKey(printers, printer.name.c_str(), newName.c_str());
-        RegCloseKey(printers);
-        if (rc == static_cast<LONG>(ERROR_INVALID_PARAMETER))
-            *result = Result::InvalidName;
-        if (rc == static_cast<LONG>(ERROR_ALREADY_EXISTS)) {
-            *result = Result::AlreadyExists;
-            return rc;
-        }
-        if (rc == ERROR_SUCCESS && wasDefault) {
-            std::string entry = ReadDeviceEntry().value_or(std::string());
-            rc = WriteDeviceEntry(newName + entry.substr(EntryName(entry).size()));
-        }
-        return rc;
+        return ChangeInstalled(
+            oldName, result, [&](HKEY printers, const std::string& installed, bool isDefault) {
+                LONG rc = registry::RenameSubKey(printers, installed.c_str(), newName.c_str());
+                if (rc == static_cast<LONG>(ERROR_INVALID_PARAMETER))
+                    *result = Result::InvalidName;
+                if (rc == static_cast<LONG>(ERROR_ALREADY_EXISTS))
+                    *result = Result::AlreadyExists;
+                if (rc == ERROR_SUCCESS && isDefault) {
+                    std::string entry = ReadDeviceEntry().value_or(std::string());
+                    rc = WriteDeviceEntry(newName + entry.substr(EntryName(entry).size()));
+                }
+                return rc;
+            });
     });
 }
 

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "platform/registry/Registry.h"
 #include "platform/spooler/PrinterStore.h"
 #include "platform/spooler/Spooler.h"
@@ -55,6 +57,41 @@ void ReadValues(HKEY key, Printer* printer) {
     printer->attributes = ReadDword(key, "Attributes");
 }
 
+// Walks the printers' keys in installation order: wanted picks the names to read, and take gets
+// each printer read, returning false to stop. A key removed meanwhile is passed over.
+// ERROR_FILE_NOT_FOUND when no printer has ever been installed.
+LONG WalkPrinters(const std::function<bool(const std::string&)>& wanted,
+                  const std::function<bool(Printer&&)>& take) {
+    Key root;
+    LONG rc = RegOpenKeyExA(HKEY_LOCAL_MACHINE, kPrintersKey, 0, KEY_READ, root.Out());
+    if (rc != ERROR_SUCCESS)
+        return rc;
+    for (DWORD index = 0;; ++index) {
+        char name[QUILLON_MAX_PRINTER_NAME + 1];
+        DWORD size = sizeof name;
+        rc = RegEnumKeyExA(root.Get(), index, name, &size, nullptr, nullptr, nullptr, nullptr);
+        if (rc == static_cast<LONG>(ERROR_NO_MORE_ITEMS))
+            return ERROR_SUCCESS;
+        if (rc == static_cast<LONG>(ERROR_MORE_DATA))
+            continue; // too long to be a printer's name
+        if (rc != ERROR_SUCCESS)
+            return rc;
+        Printer printer;
+        printer.name.assign(name, size);
+        if (!wanted(printer.name))
+            continue;
+        Key key;
+        rc = RegOpenKeyExA(root.Get(), name, 0, KEY_READ, key.Out());
+        if (rc == static_cast<LONG>(ERROR_FILE_NOT_FOUND))
+            continue;
+        if (rc != ERROR_SUCCESS)
+            return rc;
+        ReadValues(key.Get(), &printer);
+        if (!take(std::move(printer)))
+            return ERROR_SUCCESS;
+    }
+}
+
 } // namespace
 
 bool IsValidPrinterName(const std::string& name) {
@@ -77,69 +114,32 @@ bool IsValidPrinterName(const std::string& name) {
 
 LONG ReadPrinters(std::vector<Printer>* printers) {
     printers->clear();
-    Key root;
-    LONG rc = RegOpenKeyExA(HKEY_LOCAL_MACHINE, kPrintersKey, 0, KEY_READ, root.Out());
-    if (rc == static_cast<LONG>(ERROR_FILE_NOT_FOUND))
-        return ERROR_SUCCESS;
-    if (rc != ERROR_SUCCESS)
-        return rc;
-    for (DWORD index = 0;; ++index) {
-        char name[QUILLON_MAX_PRINTER_NAME + 1];
-        DWORD size = sizeof name;
-        rc = RegEnumKeyExA(root.Get(), index, name, &size, nullptr, nullptr, nullptr, nullptr);
-        if (rc == static_cast<LONG>(ERROR_NO_MORE_ITEMS))
-            return ERROR_SUCCESS;
-        if (rc == static_cast<LONG>(ERROR_MORE_DATA))
-            continue; // too long to be a printer's name
-        if (rc != ERROR_SUCCESS)
-            return rc;
-        Printer printer;
-        printer.name.assign(name, size);
-        if (!IsValidPrinterName(printer.name))
-            continue;
-        Key key;
-        rc = RegOpenKeyExA(root.Get(), name, 0, KEY_READ, key.Out());
-        if (rc == static_cast<LONG>(ERROR_FILE_NOT_FOUND))
-            continue; // removed while we listed
-        if (rc != ERROR_SUCCESS)
-            return rc;
-        ReadValues(key.Get(), &printer);
+    LONG rc = WalkPrinters(IsValidPrinterName, [&](Printer&& printer) {
         printers->push_back(std::move(printer));
-    }
+        return true;
+    });
+    return rc == static_cast<LONG>(ERROR_FILE_NOT_FOUND) ? ERROR_SUCCESS : rc;
 }
 
 LONG ReadPrinter(const std::string& name, Printer* printer) {
     if (!IsValidPrinterName(name))
         return ERROR_INVALID_PRINTER_NAME;
-    Key root;
-    LONG rc = RegOpenKeyExA(HKEY_LOCAL_MACHINE, kPrintersKey, 0, KEY_READ, root.Out());
+    // The installed spelling comes from the enumeration, so look the name up there.
+    bool found = false;
+    LONG rc = WalkPrinters(
+        [&](const std::string& installed) {
+            return lstrcmpiA(installed.c_str(), name.c_str()) == 0;
+        },
+        [&](Printer&& match) {
+            *printer = std::move(match);
+            found = true;
+            return false;
+        });
     if (rc == static_cast<LONG>(ERROR_FILE_NOT_FOUND))
         return ERROR_INVALID_PRINTER_NAME;
     if (rc != ERROR_SUCCESS)
         return rc;
-    // The installed spelling comes from the enumeration, so look the name up there.
-    for (DWORD index = 0;; ++index) {
-        char found[QUILLON_MAX_PRINTER_NAME + 1];
-        DWORD size = sizeof found;
-        rc = RegEnumKeyExA(root.Get(), index, found, &size, nullptr, nullptr, nullptr, nullptr);
-        if (rc == static_cast<LONG>(ERROR_NO_MORE_ITEMS))
-            return ERROR_INVALID_PRINTER_NAME;
-        if (rc == static_cast<LONG>(ERROR_MORE_DATA))
-            continue;
-        if (rc != ERROR_SUCCESS)
-            return rc;
-        if (lstrcmpiA(found, name.c_str()) != 0)
-            continue;
-        Key key;
-        rc = RegOpenKeyExA(root.Get(), found, 0, KEY_READ, key.Out());
-        if (rc == static_cast<LONG>(ERROR_FILE_NOT_FOUND))
-            return ERROR_INVALID_PRINTER_NAME;
-        if (rc != ERROR_SUCCESS)
-            return rc;
-        printer->name.assign(found, size);
-        ReadValues(key.Get(), printer);
-        return ERROR_SUCCESS;
-    }
+    return found ? ERROR_SUCCESS : static_cast<LONG>(ERROR_INVALID_PRINTER_NAME);
 }
 
 std::optional<std::string> ReadDeviceEntry() {

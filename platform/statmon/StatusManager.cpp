@@ -32,8 +32,8 @@ const std::string& ProcessUser() {
     return user;
 }
 
-DWORD Refresh(const Session& session, const std::vector<std::string>& items) {
-    (void)items; // the simulated printer refreshes everything it reports at once
+// The simulated printer refreshes everything it reports at once, whichever items were named.
+DWORD Refresh(const Session& session) {
     StatusStore store;
     DWORD error = StatusStore::OpenKept(&store);
     if (error != 0)
@@ -129,7 +129,7 @@ DWORD UpdatePrinterStatusA(DWORD handle, LPCSTR itemName, const BYTE* data, DWOR
                                                strnlen(reinterpret_cast<const char*>(data), size)),
                               &items))
             return ERROR_INVALID_PARAMETER;
-        return Refresh(*session, items);
+        return Refresh(*session);
     }
     // Status items are the printer's to report, not the clients' to set.
     if (item->kind != ItemKind::Request)
@@ -226,7 +226,7 @@ DWORD SetPrinterStatusDirectA(DWORD handle, LPCSTR itemName, LPCSTR text, DWORD 
     std::vector<std::string> items;
     if (text == nullptr || !ParseRefreshList(std::string_view(text, length), &items))
         return ERROR_INVALID_PARAMETER;
-    return Refresh(*session, items);
+    return Refresh(*session);
 }
 
 } // extern "C"

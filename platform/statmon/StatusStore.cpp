@@ -334,6 +334,19 @@ DWORD StatusStore::ListPrinters(std::vector<std::string>* printers) {
     return rc == SQLITE_DONE ? 0 : ErrorFromSqlite(rc, false);
 }
 
+namespace {
+
+// 0 when the store holds the printer, else ERROR_INVALID_PRINTER_NAME or the store's error.
+DWORD RequirePrinter(StatusStore& store, std::string_view printer) {
+    bool exists = false;
+    DWORD error = store.PrinterExists(printer, &exists);
+    if (error != 0)
+        return error;
+    return exists ? 0 : ERROR_INVALID_PRINTER_NAME;
+}
+
+} // namespace
+
 DWORD StatusStore::AddPrinter(std::string_view printer) {
     StoreTransaction transaction(*this);
     if (transaction.BeginResult() != 0)
@@ -355,12 +368,9 @@ DWORD StatusStore::RemovePrinter(std::string_view printer) {
     StoreTransaction transaction(*this);
     if (transaction.BeginResult() != 0)
         return transaction.BeginResult();
-    bool exists = false;
-    DWORD error = PrinterExists(printer, &exists);
+    DWORD error = RequirePrinter(*this, printer);
     if (error != 0)
         return error;
-    if (!exists)
-        return ERROR_INVALID_PRINTER_NAME;
     for (const char* sql :
          {"DELETE FROM printers WHERE name = ?1", "DELETE FROM items WHERE printer = ?1"}) {
         Query remove(m_connection, sql);
@@ -414,12 +424,9 @@ DWORD StatusStore::WriteItem(std::string_view printer, const ItemInfo& item, std
     StoreTransaction transaction(*this);
     if (transaction.BeginResult() != 0)
         return transaction.BeginResult();
-    bool exists = false;
-    DWORD error = PrinterExists(printer, &exists);
+    DWORD error = RequirePrinter(*this, printer);
     if (error != 0)
         return error;
-    if (!exists)
-        return ERROR_INVALID_PRINTER_NAME;
     {
         Query current(m_connection,
                       "SELECT value FROM items WHERE printer = ?1 AND name = ?2 AND user = ?3");

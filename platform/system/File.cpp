@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/base/LastError.h"
+#include "platform/system/FileErrors.h"
 #include "platform/system/KernelObject.h"
 #include "platform/system/System.h"
 #include "platform/text/Cp932.h"
@@ -20,24 +21,6 @@ public:
 private:
     int m_fd;
 };
-
-DWORD ErrorFromOpen(int error) {
-    switch (error) {
-    case ENOENT:
-        return ERROR_FILE_NOT_FOUND;
-    case ENOTDIR:
-        return ERROR_PATH_NOT_FOUND;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EROFS:
-        return ERROR_ACCESS_DENIED;
-    case ENAMETOOLONG:
-        return ERROR_INVALID_NAME;
-    default:
-        return ERROR_GEN_FAILURE;
-    }
-}
 
 } // namespace
 } // namespace quillon::system
@@ -66,7 +49,7 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD, LPSECURITY_ATTRI
     int mode = (read && write) ? O_RDWR : (write ? O_WRONLY : O_RDONLY);
     int fd = open(path.text.c_str(), mode | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        SetLastError(quillon::system::ErrorFromOpen(errno));
+        SetLastError(quillon::system::ErrorFromFileErrno(errno));
         return INVALID_HANDLE_VALUE;
     }
     struct stat info {};

@@ -28,6 +28,19 @@ Blocks& AllBlocks() {
     return *blocks;
 }
 
+// Runs use on a handle's block under the table's lock; an unknown handle gives invalid with
+// ERROR_INVALID_HANDLE.
+template <class Result, class Use> Result WithBlock(HGLOBAL memory, Result invalid, Use use) {
+    Blocks& blocks = AllBlocks();
+    std::lock_guard guard(blocks.lock);
+    auto it = blocks.byHandle.find(memory);
+    if (it == blocks.byHandle.end()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return invalid;
+    }
+    return use(*it->second);
+}
+
 } // namespace
 
 HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
@@ -67,50 +80,32 @@ HGLOBAL GlobalFree(HGLOBAL memory) {
 }
 
 LPVOID GlobalLock(HGLOBAL memory) {
-    Blocks& blocks = AllBlocks();
-    std::lock_guard guard(blocks.lock);
-    auto it = blocks.byHandle.find(memory);
-    if (it == blocks.byHandle.end()) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return nullptr;
-    }
-    if (it->second->moveable) {
-        ++it->second->locks;
-    }
-    return it->second->data;
+    return WithBlock(memory, LPVOID{nullptr}, [](Block& block) {
+        if (block.moveable) {
+            ++block.locks;
+        }
+        return block.data;
+    });
 }
 
 BOOL GlobalUnlock(HGLOBAL memory) {
-    Blocks& blocks = AllBlocks();
-    std::lock_guard guard(blocks.lock);
-    auto it = blocks.byHandle.find(memory);
-    if (it == blocks.byHandle.end()) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    Block* block = it->second;
-    if (!block->moveable) {
-        SetLastError(NO_ERROR);
-        return FALSE;
-    }
-    if (block->locks == 0) {
-        SetLastError(kErrorNotLocked);
-        return FALSE;
-    }
-    if (--block->locks == 0) {
-        SetLastError(NO_ERROR);
-        return FALSE;
-    }
-    return TRUE;
+    return WithBlock(memory, BOOL{FALSE}, [](Block& block) -> BOOL {
+        if (!block.moveable) {
+            SetLastError(NO_ERROR);
+            return FALSE;
+        }
+        if (block.locks == 0) {
+            SetLastError(kErrorNotLocked);
+            return FALSE;
+        }
+        if (--block.locks == 0) {
+            SetLastError(NO_ERROR);
+            return FALSE;
+        }
+        return TRUE;
+    });
 }
 
 SIZE_T GlobalSize(HGLOBAL memory) {
-    Blocks& blocks = AllBlocks();
-    std::lock_guard guard(blocks.lock);
-    auto it = blocks.byHandle.find(memory);
-    if (it == blocks.byHandle.end()) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return 0;
-    }
-    return it->second->size;
+    return WithBlock(memory, SIZE_T{0}, [](Block& block) { return block.size; });
 }

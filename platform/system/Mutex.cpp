@@ -12,6 +12,7 @@
 
 #include "platform/base/LastError.h"
 #include "platform/base/MachineRoot.h"
+#include "platform/system/Backoff.h"
 #include "platform/system/KernelObject.h"
 #include "platform/system/System.h"
 
@@ -132,21 +133,14 @@ bool MutexObject::TakeOwnerLock(std::chrono::steady_clock::time_point deadline, 
         }
         return true;
     }
-    auto pause = std::chrono::milliseconds(1);
+    Backoff backoff(deadline);
     for (;;) {
         if (flock(m_ownerFd, LOCK_EX | LOCK_NB) == 0) {
             return true;
         }
-        if (errno != EWOULDBLOCK && errno != EINTR) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || !backoff.Pause()) {
             return false;
         }
-        auto now = std::chrono::steady_clock::now();
-        if (now >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(
-            std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
-        pause = std::min(pause * 2, std::chrono::milliseconds(10));
     }
 }
 

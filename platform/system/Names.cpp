@@ -1,6 +1,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <pwd.h>
 #include <string>
 #include <unistd.h>
@@ -14,17 +15,32 @@ namespace {
 
 inline constexpr DWORD kErrorNoneMapped = 1332;
 
-std::string OsUserName() {
+std::string LookUpOsUserName(uid_t uid) {
     std::vector<char> scratch(16384);
     passwd entry{};
     passwd* found = nullptr;
-    if (getpwuid_r(geteuid(), &entry, scratch.data(), scratch.size(), &found) == 0 &&
-        found != nullptr && found->pw_name != nullptr) {
+    if (getpwuid_r(uid, &entry, scratch.data(), scratch.size(), &found) == 0 && found != nullptr &&
+        found->pw_name != nullptr) {
         return found->pw_name;
     }
-    // A user without an entry in the user database (common in containers) still has a name.
-    const char* fromEnvironment = std::getenv("USER");
-    return fromEnvironment != nullptr ? fromEnvironment : "";
+    // A user without an entry in the user database (common in containers) is named by its
+    // number; never by the environment, which the user controls and rights are checked on.
+    return std::to_string(uid);
+}
+
+// The user database answers slowly and the web extensions ask on every request, so the name
+// is looked up once per effective user.
+std::string OsUserName() {
+    static std::mutex mutex;
+    static uid_t cachedUid = static_cast<uid_t>(-1);
+    static std::string cachedName;
+    uid_t uid = geteuid();
+    std::lock_guard lock(mutex);
+    if (uid != cachedUid || cachedName.empty()) {
+        cachedName = LookUpOsUserName(uid);
+        cachedUid = uid;
+    }
+    return cachedName;
 }
 
 } // namespace

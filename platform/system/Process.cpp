@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/base/LastError.h"
+#include "platform/system/Backoff.h"
+#include "platform/system/FileErrors.h"
 #include "platform/system/KernelObject.h"
 #include "platform/system/System.h"
 #include "platform/text/Cp932.h"
@@ -77,21 +79,27 @@ bool ProcessObject::Reap(bool block) {
 DWORD ProcessObject::Wait(DWORD milliseconds) {
     std::unique_lock lock(m_lock);
     if (milliseconds == INFINITE) {
+        if (!m_ended) {
+            // Waits for the end without reaping and without the lock, so that other threads
+            // can still ask for the exit code meanwhile.
+            lock.unlock();
+            siginfo_t info{};
+            while (waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOWAIT) < 0 &&
+                   errno == EINTR) {
+            }
+            lock.lock();
+        }
         Reap(true);
         return WAIT_OBJECT_0;
     }
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    auto pause = std::chrono::milliseconds(1);
+    Backoff backoff(std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds));
     while (!Reap(false)) {
-        auto now = std::chrono::steady_clock::now();
-        if (now >= deadline) {
+        lock.unlock();
+        bool again = backoff.Pause();
+        lock.lock();
+        if (!again) {
             return WAIT_TIMEOUT;
         }
-        lock.unlock();
-        std::this_thread::sleep_for(
-            std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
-        pause = std::min(pause * 2, std::chrono::milliseconds(10));
-        lock.lock();
     }
     return WAIT_OBJECT_0;
 }
@@ -100,24 +108,6 @@ DWORD ProcessObject::ExitCode() {
     std::lock_guard guard(m_lock);
     Reap(false);
     return m_exitCode;
-}
-
-DWORD ErrorFromSpawn(int error) {
-    switch (error) {
-    case ENOENT:
-        return ERROR_FILE_NOT_FOUND;
-    case ENOTDIR:
-        return ERROR_PATH_NOT_FOUND;
-    case EACCES:
-    case EPERM:
-        return ERROR_ACCESS_DENIED;
-    case ENOEXEC:
-        return ERROR_BAD_EXE_FORMAT;
-    case ENOMEM:
-        return ERROR_NOT_ENOUGH_MEMORY;
-    default:
-        return ERROR_GEN_FAILURE;
-    }
 }
 
 // File names are UTF-8 on this side; text that is not CP932 is taken as it is.
@@ -179,7 +169,7 @@ BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIB
                          environment != nullptr ? envp.data() : environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
-        SetLastError(ErrorFromSpawn(rc));
+        SetLastError(ErrorFromFileErrno(rc));
         return FALSE;
     }
     auto process = std::make_shared<ProcessObject>(pid);

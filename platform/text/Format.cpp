@@ -182,7 +182,8 @@ int wvsprintfA(LPSTR buffer, LPCSTR format, va_list arguments) {
                 s = "(null)";
             }
             int length = 0;
-            while (s[length] != '\0' && (directive.precision < 0 || length < directive.precision)) {
+            // The precision is checked first: it may be all that bounds an unterminated field.
+            while ((directive.precision < 0 || length < directive.precision) && s[length] != '\0') {
                 ++length;
             }
             PutPadded(out, directive, s, length);

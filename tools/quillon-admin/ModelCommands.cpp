@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "platform/registry/RegistryTree.h"
+#include "platform/text/Cp932.h"
 #include "tools/quillon-admin/Admin.h"
 #include "tools/quillon-admin/Models.h"
 #include "tools/quillon-admin/RegistryAccess.h"
@@ -123,8 +124,13 @@ std::string ModelName(const std::string& utf8) {
     if (utf8.empty())
         throw InputError("a model name cannot be empty");
     std::string name = ToCp932(utf8, 255, "the model name");
-    if (name.find('\\') != std::string::npos)
-        throw InputError("a model name cannot hold '\\'");
+    // A second byte may be 0x5C ("ソ", "表"); only a backslash of its own splits the key path.
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (IsCp932LeadByte(static_cast<BYTE>(name[i])) && i + 1 < name.size())
+            ++i;
+        else if (name[i] == '\\')
+            throw InputError("a model name cannot hold '\\'");
+    }
     return name;
 }
 

@@ -22,6 +22,19 @@ template <class Body> void Change(const std::string& printer, Body body) {
     CheckStore(transaction.Commit(), "writing the status store");
 }
 
+// Drops the entries of a printer's list item that match; an InputError saying missing when none
+// does.
+template <class Entry, class Match>
+void RemoveFromList(const std::string& printer, const char* item, Match match,
+                    const std::string& missing) {
+    Change(printer, [&](statmon::StatusStore& store, const std::string& p) {
+        auto entries = ReadList<Entry>(store, p, item);
+        if (std::erase_if(entries, match) == 0)
+            throw InputError(missing);
+        WriteItem(store, p, item, statmon::EncodeList(entries));
+    });
+}
+
 int DocumentAdd(const std::vector<std::string>& words, Context& context) {
     Arguments args(words, {"name", "owner", "pages", "id", "created"}, {"unlisted", "separable"});
     args.Expect(1, "document add <printer> --name N --owner O --pages N [--id N] [--unlisted] "
@@ -63,12 +76,9 @@ int DocumentRemove(const std::vector<std::string>& words, Context& context) {
     args.Expect(2, "document remove <printer> <id>");
     DWORD id = ParseNumber(args.At(1), 0, 0xFFFFFFFF, "the document id");
     std::string printer = KnownPrinter(args.At(0));
-    Change(printer, [&](statmon::StatusStore& store, const std::string& p) {
-        auto documents = ReadList<SpoolInfoEntry>(store, p, kPrivateSpoolInfo);
-        if (std::erase_if(documents, [&](const SpoolInfoEntry& d) { return d.id == id; }) == 0)
-            throw InputError("no document " + args.At(1) + " on " + args.At(0));
-        WriteItem(store, p, kPrivateSpoolInfo, statmon::EncodeList(documents));
-    });
+    RemoveFromList<SpoolInfoEntry>(
+        printer, kPrivateSpoolInfo, [&](const SpoolInfoEntry& d) { return d.id == id; },
+        "no document " + args.At(1) + " on " + args.At(0));
     context.out << args.At(0) << ": document " << id << " removed\n";
     return 0;
 }
@@ -118,12 +128,9 @@ int JobRemove(const std::vector<std::string>& words, Context& context) {
     args.Expect(2, "job remove <printer> <id>");
     DWORD id = ParseNumber(args.At(1), 0, 0xFFFFFFFF, "the job id");
     std::string printer = KnownPrinter(args.At(0));
-    Change(printer, [&](statmon::StatusStore& store, const std::string& p) {
-        auto queue = ReadList<JobEntry>(store, p, kSpoolerQueue);
-        if (std::erase_if(queue, [&](const JobEntry& j) { return j.jobId == id; }) == 0)
-            throw InputError("no job " + args.At(1) + " in the queue of " + args.At(0));
-        WriteItem(store, p, kSpoolerQueue, statmon::EncodeList(queue));
-    });
+    RemoveFromList<JobEntry>(
+        printer, kSpoolerQueue, [&](const JobEntry& j) { return j.jobId == id; },
+        "no job " + args.At(1) + " in the queue of " + args.At(0));
     context.out << args.At(0) << ": job " << id << " removed\n";
     return 0;
 }

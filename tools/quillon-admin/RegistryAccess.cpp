@@ -63,8 +63,9 @@ std::vector<std::string> RegistryKey::SubKeys() const {
         LONG rc = RegEnumKeyExA(m_key, index, name, &size, nullptr, nullptr, nullptr, nullptr);
         if (rc == static_cast<LONG>(ERROR_NO_MORE_ITEMS))
             break;
-        if (rc == ERROR_SUCCESS)
-            names.emplace_back(name, size);
+        // Any other failure repeats at every index (a key deleted meanwhile, a store fault).
+        Check(rc, "listing subkeys");
+        names.emplace_back(name, size);
     }
     return names;
 }

@@ -1,8 +1,11 @@
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -122,6 +125,37 @@ TEST_F(ProcessTest, WaitTimesOutWhileTheProgramRuns) {
     EXPECT_EQ(code, STILL_ACTIVE);
     kill(static_cast<pid_t>(info.dwProcessId), SIGKILL);
     EXPECT_EQ(WaitForSingleObject(info.hThread, 5000), WAIT_OBJECT_0);
+    EXPECT_TRUE(GetExitCodeProcess(info.hProcess, &code));
+    EXPECT_EQ(code, 128u + SIGKILL);
+    CloseHandle(info.hProcess);
+    CloseHandle(info.hThread);
+}
+
+TEST_F(ProcessTest, AnEndlessWaitDoesNotHoldUpOtherQuestions) {
+    std::string argument = "infinity";
+    PROCESS_INFORMATION info{};
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    ASSERT_TRUE(CreateProcessA("/bin/sleep", argument.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &startup, &info));
+    std::promise<void> waiting;
+    std::thread waiter([&] {
+        waiting.set_value();
+        EXPECT_EQ(WaitForSingleObject(info.hProcess, INFINITE), WAIT_OBJECT_0);
+    });
+    waiting.get_future().wait();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    auto question = std::async(std::launch::async, [&] {
+        DWORD code = 0;
+        EXPECT_TRUE(GetExitCodeProcess(info.hProcess, &code));
+        return code;
+    });
+    bool answered = question.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    kill(static_cast<pid_t>(info.dwProcessId), SIGKILL);
+    waiter.join();
+    ASSERT_TRUE(answered) << "GetExitCodeProcess waited for the program to end";
+    EXPECT_EQ(question.get(), STILL_ACTIVE);
+    DWORD code = 0;
     EXPECT_TRUE(GetExitCodeProcess(info.hProcess, &code));
     EXPECT_EQ(code, 128u + SIGKILL);
     CloseHandle(info.hProcess);

@@ -80,7 +80,7 @@ TEST(GetComputerNameA, IsTheHostNameInUpperCaseWithTheSizeRules) {
 
 TEST(GetUserNameA, IsTheOsUserWithTheSizeRules) {
     passwd* entry = getpwuid(geteuid());
-    std::string expected = entry != nullptr ? entry->pw_name : std::getenv("USER");
+    std::string expected = entry != nullptr ? entry->pw_name : std::to_string(geteuid());
     const DWORD needed = static_cast<DWORD>(expected.size() + 1);
     struct Case {
         DWORD size;

@@ -1,5 +1,6 @@
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 
 #include "platform/text/Text.h"
@@ -74,4 +75,11 @@ TEST(wsprintfA, PlainTextOfExactlyTheLimitIsCut) {
     EXPECT_EQ(wsprintfA(buffer, text.c_str()), 1023);
     EXPECT_EQ(buffer[1023], '\0');
     EXPECT_EQ(buffer[1024], 'Z');
+}
+
+TEST(wsprintfA, APrecisionReadsNoFurtherThanItAllows) {
+    // A fixed field filled to its end has no terminator; the precision is what bounds it.
+    auto field = std::make_unique<char[]>(3);
+    std::memcpy(field.get(), "abc", 3);
+    EXPECT_EQ(Format("[%.3s]", field.get()), "[abc]");
 }

@@ -380,19 +380,9 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         return 1;
 
     case WM_PAINT:
-    case WM_PRINTCLIENT: {
-        if (message == WM_PRINTCLIENT || wParam != 0) {
-            Paint(hwnd, reinterpret_cast<HDC>(wParam), *st, ODA_DRAWENTIRE);
-            return 0;
-        }
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(hwnd, &ps);
-        if (hdc != nullptr) {
-            Paint(hwnd, hdc, *st, ODA_DRAWENTIRE);
-        }
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case WM_PRINTCLIENT:
+        return PaintOnRequest(hwnd, message, wParam,
+                              [&](HDC hdc) { Paint(hwnd, hdc, *st, ODA_DRAWENTIRE); });
 
     case WM_SETFOCUS:
         st->state |= BST_FOCUS;

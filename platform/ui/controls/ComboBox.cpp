@@ -47,17 +47,7 @@ UINT TrackMessage() {
 constexpr int kMinimumShown = 5;
 
 int MeasureItemHeight(HWND hwnd, const ComboState& st) {
-    HDC hdc = GetDC(hwnd);
-    SIZE size{0, 12};
-    if (hdc != nullptr) {
-        HGDIOBJ old = st.font ? SelectObject(hdc, st.font) : nullptr;
-        GetTextExtentPoint32A(hdc, "Ag", 2, &size);
-        if (old) {
-            SelectObject(hdc, old);
-        }
-        ReleaseDC(hwnd, hdc);
-    }
-    return std::max<int>(size.cy + 2, 8);
+    return std::max<int>(MeasureText(hwnd, st.font, "Ag", 2, SIZE{0, 12}).cy + 2, 8);
 }
 
 void Measure(HWND hwnd, ComboState& st) {
@@ -422,19 +412,8 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         return 1;
 
     case WM_PAINT:
-    case WM_PRINTCLIENT: {
-        if (message == WM_PRINTCLIENT || wParam != 0) {
-            PaintField(hwnd, reinterpret_cast<HDC>(wParam), *st);
-            return 0;
-        }
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(hwnd, &ps);
-        if (hdc != nullptr) {
-            PaintField(hwnd, hdc, *st);
-        }
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case WM_PRINTCLIENT:
+        return PaintOnRequest(hwnd, message, wParam, [&](HDC hdc) { PaintField(hwnd, hdc, *st); });
 
     case WM_SETFOCUS:
         st->focused = true;
@@ -749,19 +728,12 @@ LRESULT CALLBACK ComboListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
         return 1;
 
     case WM_PAINT:
-    case WM_PRINTCLIENT: {
-        HDC hdc = nullptr;
-        PAINTSTRUCT ps;
-        const bool given = message == WM_PRINTCLIENT || wParam != 0;
-        hdc = given ? reinterpret_cast<HDC>(wParam) : BeginPaint(hwnd, &ps);
-        if (hdc != nullptr && st) {
-            PaintList(hwnd, hdc, combo, *st);
-        }
-        if (!given) {
-            EndPaint(hwnd, &ps);
-        }
-        return 0;
-    }
+    case WM_PRINTCLIENT:
+        return PaintOnRequest(hwnd, message, wParam, [&](HDC hdc) {
+            if (st) {
+                PaintList(hwnd, hdc, combo, *st);
+            }
+        });
 
     case WM_LBUTTONUP:
         if (st && st->dropped) {

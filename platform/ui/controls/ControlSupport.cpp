@@ -13,6 +13,21 @@ void NotifyCommand(HWND control, WORD code) {
     SendMessageA(parent, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
 }
 
+SIZE MeasureText(HWND hwnd, HFONT font, const char* text, int length, SIZE fallback) {
+    HDC hdc = GetDC(hwnd);
+    if (hdc == nullptr) {
+        return fallback;
+    }
+    HGDIOBJ old = font ? SelectObject(hdc, font) : nullptr;
+    SIZE size = fallback;
+    GetTextExtentPoint32A(hdc, text, length, &size);
+    if (old) {
+        SelectObject(hdc, old);
+    }
+    ReleaseDC(hwnd, hdc);
+    return size;
+}
+
 LRESULT NotifyParent(HWND control, NMHDR* header, UINT code) {
     HWND parent = GetParent(control);
     header->hwndFrom = control;

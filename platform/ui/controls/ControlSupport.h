@@ -28,6 +28,10 @@ LRESULT NotifyParent(HWND control, NMHDR* header, UINT code);
 // platform's defaults when the parent leaves it to them.
 HBRUSH RequestColors(HWND control, HDC hdc, UINT ctlColorMessage);
 
+// The extent of text in the control's font, measured on the window's DC; `fallback` when the
+// window has none.
+SIZE MeasureText(HWND hwnd, HFONT font, const char* text, int length, SIZE fallback);
+
 // The control's text as the window holds it.
 std::string WindowText(HWND hwnd);
 
@@ -38,6 +42,24 @@ inline POINT PointOf(LPARAM lParam) {
 
 inline bool PointInRect(const RECT& rc, POINT pt) {
     return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
+}
+
+// WM_PAINT and WM_PRINTCLIENT: draws into the DC the message brings, or else into the window
+// between BeginPaint and EndPaint.
+template <typename Draw>
+LRESULT PaintOnRequest(HWND hwnd, UINT message, WPARAM wParam, Draw&& draw) {
+    if (message == WM_PRINTCLIENT || wParam != 0) {
+        if (HDC given = reinterpret_cast<HDC>(wParam)) {
+            draw(given);
+        }
+        return 0;
+    }
+    PAINTSTRUCT ps;
+    if (HDC hdc = BeginPaint(hwnd, &ps)) {
+        draw(hdc);
+    }
+    EndPaint(hwnd, &ps);
+    return 0;
 }
 
 // True when a key is held at the time of the message being handled.

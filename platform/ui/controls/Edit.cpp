@@ -79,18 +79,7 @@ int TextWidth(HWND hwnd, const EditState& st, const std::string& text, size_t by
     if (bytes == 0) {
         return 0;
     }
-    HDC hdc = GetDC(hwnd);
-    if (hdc == nullptr) {
-        return 0;
-    }
-    HGDIOBJ old = st.font ? SelectObject(hdc, st.font) : nullptr;
-    SIZE size{0, 0};
-    GetTextExtentPoint32A(hdc, text.data(), static_cast<int>(bytes), &size);
-    if (old) {
-        SelectObject(hdc, old);
-    }
-    ReleaseDC(hwnd, hdc);
-    return size.cx;
+    return MeasureText(hwnd, st.font, text.data(), static_cast<int>(bytes), SIZE{0, 0}).cx;
 }
 
 int TextLeft(HWND hwnd, const EditState& st, const std::string& shown) {
@@ -386,19 +375,8 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 1;
 
     case WM_PAINT:
-    case WM_PRINTCLIENT: {
-        if (message == WM_PRINTCLIENT || wParam != 0) {
-            Paint(hwnd, reinterpret_cast<HDC>(wParam), *st);
-            return 0;
-        }
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(hwnd, &ps);
-        if (hdc != nullptr) {
-            Paint(hwnd, hdc, *st);
-        }
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case WM_PRINTCLIENT:
+        return PaintOnRequest(hwnd, message, wParam, [&](HDC hdc) { Paint(hwnd, hdc, *st); });
 
     case WM_SETTEXT: {
         // Text set by the program is not held to the typing limit.

@@ -165,19 +165,8 @@ LRESULT CALLBACK HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         return 1;
 
     case WM_PAINT:
-    case WM_PRINTCLIENT: {
-        if (message == WM_PRINTCLIENT || wParam != 0) {
-            Paint(hwnd, reinterpret_cast<HDC>(wParam), *st);
-            return 0;
-        }
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(hwnd, &ps);
-        if (hdc != nullptr) {
-            Paint(hwnd, hdc, *st);
-        }
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case WM_PRINTCLIENT:
+        return PaintOnRequest(hwnd, message, wParam, [&](HDC hdc) { Paint(hwnd, hdc, *st); });
 
     case WM_SETFONT:
         st->font = reinterpret_cast<HFONT>(wParam);

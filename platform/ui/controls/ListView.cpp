@@ -69,34 +69,14 @@ SIZE ImageListSize(HIMAGELIST list) {
 }
 
 int TextHeight(HWND hwnd, const ListViewState& st) {
-    HDC hdc = GetDC(hwnd);
-    SIZE size{0, 12};
-    if (hdc != nullptr) {
-        HGDIOBJ old = st.font ? SelectObject(hdc, st.font) : nullptr;
-        GetTextExtentPoint32A(hdc, "Ag", 2, &size);
-        if (old) {
-            SelectObject(hdc, old);
-        }
-        ReleaseDC(hwnd, hdc);
-    }
-    return size.cy;
+    return MeasureText(hwnd, st.font, "Ag", 2, SIZE{0, 12}).cy;
 }
 
 int TextWidth(HWND hwnd, const ListViewState& st, const std::string& text) {
     if (text.empty()) {
         return 0;
     }
-    HDC hdc = GetDC(hwnd);
-    SIZE size{0, 0};
-    if (hdc != nullptr) {
-        HGDIOBJ old = st.font ? SelectObject(hdc, st.font) : nullptr;
-        GetTextExtentPoint32A(hdc, text.data(), static_cast<int>(text.size()), &size);
-        if (old) {
-            SelectObject(hdc, old);
-        }
-        ReleaseDC(hwnd, hdc);
-    }
-    return size.cx;
+    return MeasureText(hwnd, st.font, text.data(), static_cast<int>(text.size()), SIZE{0, 0}).cx;
 }
 
 bool CheckBoxesWithoutImages(const ListViewState& st) {
@@ -1124,19 +1104,8 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         return 1;
 
     case WM_PAINT:
-    case WM_PRINTCLIENT: {
-        if (message == WM_PRINTCLIENT || wParam != 0) {
-            Paint(hwnd, reinterpret_cast<HDC>(wParam), st);
-            return 0;
-        }
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(hwnd, &ps);
-        if (hdc != nullptr) {
-            Paint(hwnd, hdc, st);
-        }
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case WM_PRINTCLIENT:
+        return PaintOnRequest(hwnd, message, wParam, [&](HDC hdc) { Paint(hwnd, hdc, st); });
 
     case WM_SIZE:
         LayoutHeader(hwnd, *st);

@@ -64,34 +64,49 @@ BOOL Transfer(HDC destHandle, int x, int y, int width, int height, HDC sourceHan
     if (!dest->target || (needSource && !source->target)) {
         return FALSE;
     }
+    // Sizes and positions are taken wide: callers' extremes must neither overflow nor make the
+    // work larger than the clipped area.
+    long long left = x, top = y, w = width, h = height;
+    long long sLeft = sx, sTop = sy, sWidth = sw, sHeight = sh;
     // Negative sizes mirror: the run starts at the given pixel and goes left or up.
     bool flipX = false;
     bool flipY = false;
-    if (width < 0) {
-        x += width + 1;
-        width = -width;
+    if (w < 0) {
+        left += w + 1;
+        w = -w;
         flipX = !flipX;
     }
-    if (height < 0) {
-        y += height + 1;
-        height = -height;
+    if (h < 0) {
+        top += h + 1;
+        h = -h;
         flipY = !flipY;
     }
-    if (sw < 0) {
-        sx += sw + 1;
-        sw = -sw;
+    if (sWidth < 0) {
+        sLeft += sWidth + 1;
+        sWidth = -sWidth;
         flipX = !flipX;
     }
-    if (sh < 0) {
-        sy += sh + 1;
-        sh = -sh;
+    if (sHeight < 0) {
+        sTop += sHeight + 1;
+        sHeight = -sHeight;
         flipY = !flipY;
     }
-    if (width == 0 || height == 0 || (needSource && (sw == 0 || sh == 0))) {
+    if (w == 0 || h == 0 || (needSource && (sWidth == 0 || sHeight == 0))) {
         return TRUE;
     }
     Pixels& to = *dest->target;
     const RECT clip = ClipOf(*dest);
+    const long long originX = left + dest->origin.x;
+    const long long originY = top + dest->origin.y;
+    // The part of the run that lands inside the clip, as offsets into the run.
+    const long long i0 = std::max(0LL, clip.left - originX);
+    const long long i1 = std::min(w, clip.right - originX);
+    const long long j0 = std::max(0LL, clip.top - originY);
+    const long long j1 = std::min(h, clip.bottom - originY);
+    if (i0 >= i1 || j0 >= j1) {
+        return TRUE;
+    }
+    const std::size_t across = static_cast<std::size_t>(i1 - i0);
     const std::uint32_t pattern = UsesPattern(index) ? PatternOf(*dest) : 0;
 
     // Read the source first: it may be the same image as the destination.
@@ -99,39 +114,33 @@ BOOL Transfer(HDC destHandle, int x, int y, int width, int height, HDC sourceHan
     std::vector<bool> valid;
     if (needSource) {
         Pixels& from = *source->target;
-        copied.resize(static_cast<std::size_t>(width) * height);
+        copied.resize(across * static_cast<std::size_t>(j1 - j0));
         valid.resize(copied.size());
-        for (int j = 0; j < height; ++j) {
-            const int dj = flipY ? height - 1 - j : j;
-            const int syy =
-                sy + source->origin.y + static_cast<int>(static_cast<long long>(dj) * sh / height);
-            for (int i = 0; i < width; ++i) {
-                const int di = flipX ? width - 1 - i : i;
-                const int sxx = sx + source->origin.x +
-                                static_cast<int>(static_cast<long long>(di) * sw / width);
-                const std::size_t k = static_cast<std::size_t>(j) * width + i;
+        for (long long j = j0; j < j1; ++j) {
+            const long long dj = flipY ? h - 1 - j : j;
+            const long long syy = sTop + source->origin.y + dj * sHeight / h;
+            for (long long i = i0; i < i1; ++i) {
+                const long long di = flipX ? w - 1 - i : i;
+                const long long sxx = sLeft + source->origin.x + di * sWidth / w;
+                const std::size_t k =
+                    static_cast<std::size_t>(j - j0) * across + static_cast<std::size_t>(i - i0);
                 if (sxx >= 0 && sxx < from.width && syy >= 0 && syy < from.height) {
-                    copied[k] = Convert(from.Row(syy)[sxx], from, *source, to, *dest);
+                    copied[k] =
+                        Convert(from.Row(static_cast<int>(syy))[sxx], from, *source, to, *dest);
                     valid[k] = true;
                 }
             }
         }
     }
-    for (int j = 0; j < height; ++j) {
-        const int ty = y + dest->origin.y + j;
-        if (ty < clip.top || ty >= clip.bottom) {
-            continue;
-        }
-        std::uint32_t* row = to.Row(ty);
-        for (int i = 0; i < width; ++i) {
-            const int tx = x + dest->origin.x + i;
-            if (tx < clip.left || tx >= clip.right) {
-                continue;
-            }
-            const std::size_t k = static_cast<std::size_t>(j) * width + i;
+    for (long long j = j0; j < j1; ++j) {
+        std::uint32_t* row = to.Row(static_cast<int>(originY + j));
+        for (long long i = i0; i < i1; ++i) {
+            const std::size_t k =
+                static_cast<std::size_t>(j - j0) * across + static_cast<std::size_t>(i - i0);
             if (needSource && !valid[k]) {
                 continue;
             }
+            const long long tx = originX + i;
             std::uint32_t v = Apply(index, pattern, needSource ? copied[k] : 0, row[tx]);
             if (to.mono) {
                 v = v != 0 ? 0xFFFFFF : 0;

@@ -26,6 +26,8 @@ PangoContext* SharedContext();
 std::vector<FaceInfo> AvailableFaces();
 // The installed face of that name (compared without case), or false.
 bool FindFace(const char* faceName, FaceInfo* info);
+// A font's face name, which may fill its field without a terminator.
+std::string FaceNameOf(const LOGFONTA& log);
 // The family a font draws with: its face's, else the default family.
 std::string FamilyOf(const LOGFONTA& log);
 

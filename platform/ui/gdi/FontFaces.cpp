@@ -89,11 +89,14 @@ bool FindFace(const char* faceName, FaceInfo* info) {
     return false;
 }
 
+std::string FaceNameOf(const LOGFONTA& log) {
+    const char* name = log.lfFaceName;
+    return std::string(name, strnlen(name, LF_FACESIZE));
+}
+
 std::string FamilyOf(const LOGFONTA& log) {
-    char face[LF_FACESIZE + 1] = {};
-    std::memcpy(face, log.lfFaceName, LF_FACESIZE);
     FaceInfo info;
-    if (FindFace(face, &info)) {
+    if (FindFace(FaceNameOf(log).c_str(), &info)) {
         return info.family;
     }
     // Without a face of its own a fixed-pitch request gets the fixed family.

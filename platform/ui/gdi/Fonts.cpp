@@ -250,8 +250,7 @@ HFONT CreateFontIndirectA(const LOGFONTA* logFont) {
     Guard g(Lock());
     LOGFONTA lf = *logFont;
     // The face name may arrive unterminated; keep it within its field and whole characters.
-    char face[LF_FACESIZE + 1] = {};
-    std::memcpy(face, lf.lfFaceName, LF_FACESIZE);
+    const std::string face = FaceNameOf(lf);
     std::memset(lf.lfFaceName, 0, LF_FACESIZE);
     quillon::Cp932CopyBounded(lf.lfFaceName, LF_FACESIZE, face);
     return reinterpret_cast<HFONT>(static_cast<Object*>(MakeFont(lf, false)));
@@ -290,9 +289,7 @@ BOOL GetTextMetricsA(HDC handle, LPTEXTMETRICA metrics) {
     const LOGFONTA& lf = dc->state.font->log;
     const FontMetrics m = MetricsOf(lf);
     FaceInfo face;
-    char name[LF_FACESIZE + 1] = {};
-    std::memcpy(name, lf.lfFaceName, LF_FACESIZE);
-    const bool known = FindFace(name, &face);
+    const bool known = FindFace(FaceNameOf(lf).c_str(), &face);
     const BYTE pitch = known ? face.pitchAndFamily : lf.lfPitchAndFamily;
     *metrics = TEXTMETRICA{};
     metrics->tmHeight = m.ascent + m.descent;
@@ -326,10 +323,8 @@ int GetTextFaceA(HDC handle, int count, LPSTR faceName) {
         return 0;
     }
     const LOGFONTA& lf = dc->state.font->log;
-    char name[LF_FACESIZE + 1] = {};
-    std::memcpy(name, lf.lfFaceName, LF_FACESIZE);
     FaceInfo face;
-    std::string actual = FindFace(name, &face) ? face.face : FamilyOf(lf);
+    std::string actual = FindFace(FaceNameOf(lf).c_str(), &face) ? face.face : FamilyOf(lf);
     if (faceName == nullptr) {
         return static_cast<int>(actual.size()) + 1;
     }

@@ -17,6 +17,24 @@ Dc* Lookup(HDC handle) {
     return dc;
 }
 
+// A context's setting replaced, giving the one before; `failure` for an unknown context.
+template <typename T> T ExchangeState(HDC handle, T DcState::*field, T value, T failure) {
+    Guard g(Lock());
+    Dc* dc = Lookup(handle);
+    if (dc == nullptr) {
+        return failure;
+    }
+    T old = dc->state.*field;
+    dc->state.*field = value;
+    return old;
+}
+
+template <typename T> T ReadState(HDC handle, T DcState::*field, T failure) {
+    Guard g(Lock());
+    Dc* dc = Lookup(handle);
+    return dc == nullptr ? failure : dc->state.*field;
+}
+
 void FillLogical(Dc& dc, RECT r, COLORREF colour) {
     if (!dc.target) {
         return;
@@ -35,37 +53,19 @@ std::string_view Span(LPCSTR text, int count) {
 } // namespace
 
 COLORREF SetTextColor(HDC handle, COLORREF colour) {
-    Guard g(Lock());
-    Dc* dc = Lookup(handle);
-    if (dc == nullptr) {
-        return CLR_INVALID;
-    }
-    COLORREF old = dc->state.textColour;
-    dc->state.textColour = colour;
-    return old;
+    return ExchangeState(handle, &DcState::textColour, colour, CLR_INVALID);
 }
 
 COLORREF GetTextColor(HDC handle) {
-    Guard g(Lock());
-    Dc* dc = Lookup(handle);
-    return dc == nullptr ? CLR_INVALID : dc->state.textColour;
+    return ReadState(handle, &DcState::textColour, CLR_INVALID);
 }
 
 COLORREF SetBkColor(HDC handle, COLORREF colour) {
-    Guard g(Lock());
-    Dc* dc = Lookup(handle);
-    if (dc == nullptr) {
-        return CLR_INVALID;
-    }
-    COLORREF old = dc->state.bkColour;
-    dc->state.bkColour = colour;
-    return old;
+    return ExchangeState(handle, &DcState::bkColour, colour, CLR_INVALID);
 }
 
 COLORREF GetBkColor(HDC handle) {
-    Guard g(Lock());
-    Dc* dc = Lookup(handle);
-    return dc == nullptr ? CLR_INVALID : dc->state.bkColour;
+    return ReadState(handle, &DcState::bkColour, CLR_INVALID);
 }
 
 int SetBkMode(HDC handle, int mode) {
@@ -81,26 +81,15 @@ int SetBkMode(HDC handle, int mode) {
 }
 
 int GetBkMode(HDC handle) {
-    Guard g(Lock());
-    Dc* dc = Lookup(handle);
-    return dc == nullptr ? 0 : dc->state.bkMode;
+    return ReadState(handle, &DcState::bkMode, 0);
 }
 
 UINT SetTextAlign(HDC handle, UINT align) {
-    Guard g(Lock());
-    Dc* dc = Lookup(handle);
-    if (dc == nullptr) {
-        return 0xFFFFFFFF;
-    }
-    UINT old = dc->state.textAlign;
-    dc->state.textAlign = align;
-    return old;
+    return ExchangeState(handle, &DcState::textAlign, align, 0xFFFFFFFFu);
 }
 
 UINT GetTextAlign(HDC handle) {
-    Guard g(Lock());
-    Dc* dc = Lookup(handle);
-    return dc == nullptr ? 0xFFFFFFFF : dc->state.textAlign;
+    return ReadState(handle, &DcState::textAlign, 0xFFFFFFFFu);
 }
 
 BOOL GetTextExtentPoint32A(HDC handle, LPCSTR text, int count, LPSIZE size) {

@@ -3,12 +3,7 @@
 #include <cstring>
 
 #include "platform/base/LastError.h"
-#include "platform/ui/user/WindowTable.h"
-
-namespace quillon::ui::detail {
-std::shared_ptr<WindowClass> FindClassLocked(LPCSTR name);
-void EnsureSystemClassesLocked();
-} // namespace quillon::ui::detail
+#include "platform/ui/user/Internals.h"
 
 namespace {
 
@@ -210,10 +205,7 @@ int GetClassNameA(HWND window, LPSTR className, int maxCount) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return 0;
     }
-    size_t n = std::min(w->cls->name.size(), static_cast<size_t>(maxCount - 1));
-    std::memcpy(className, w->cls->name.data(), n);
-    className[n] = '\0';
-    return static_cast<int>(n);
+    return static_cast<int>(CopyTerminated(className, static_cast<size_t>(maxCount), w->cls->name));
 }
 
 ULONG_PTR GetClassLongPtrA(HWND window, int index) {

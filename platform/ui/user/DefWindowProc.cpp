@@ -19,10 +19,7 @@ LRESULT CopyText(HWND window, WPARAM size, LPARAM buffer) {
         out[0] = '\0';
         return 0;
     }
-    size_t n = std::min(w->text.size(), static_cast<size_t>(size) - 1);
-    std::memcpy(out, w->text.data(), n);
-    out[n] = '\0';
-    return static_cast<LRESULT>(n);
+    return static_cast<LRESULT>(CopyTerminated(out, static_cast<size_t>(size), w->text));
 }
 
 void StoreText(HWND window, LPCSTR text) {

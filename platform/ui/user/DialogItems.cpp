@@ -1,5 +1,6 @@
 // Controls of a dialog by identifier.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -72,13 +73,15 @@ UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
     if (translated != nullptr) {
         *translated = FALSE;
     }
-    char buffer[64];
     HWND item = GetDlgItem(dialog, id);
     if (item == nullptr) {
         return 0;
     }
-    GetWindowTextA(item, buffer, sizeof buffer);
-    const char* p = buffer;
+    // The whole text is read: a cut one could end before what makes it no number.
+    std::string text(static_cast<size_t>(std::max(0, GetWindowTextLengthA(item))), '\0');
+    text.resize(
+        static_cast<size_t>(GetWindowTextA(item, text.data(), static_cast<int>(text.size()) + 1)));
+    const char* p = text.c_str();
     while (*p == ' ') {
         ++p;
     }

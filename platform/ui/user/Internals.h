@@ -1,11 +1,23 @@
 #pragma once
 // Helpers that the window layer's files share; all "Locked" functions expect S().mutex held.
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "platform/ui/user/WindowTable.h"
 
 namespace quillon::ui::detail {
+
+// Text into a caller's buffer of `capacity` bytes (at least one): cut to fit and always
+// terminated. Returns the bytes copied, terminator not counted.
+inline size_t CopyTerminated(char* out, size_t capacity, std::string_view text) {
+    const size_t n = std::min(text.size(), capacity - 1);
+    std::memcpy(out, text.data(), n);
+    out[n] = '\0';
+    return n;
+}
 
 // Classes.
 std::shared_ptr<WindowClass> FindClassLocked(LPCSTR name);
@@ -61,6 +73,8 @@ int DialogDefaultId(HWND dialog);
 int MulDivRound(int value, int numerator, int denominator);
 
 // Painting.
+// The overlap of two rectangles; an empty one keeps its position.
+RECT Intersect(const RECT& a, const RECT& b);
 bool TakePaintLocked(DWORD tid, HWND filter, MSG& out);
 void PaintNonClient(HWND window);
 bool EraseBackground(HWND window, HDC dc);

@@ -320,10 +320,7 @@ int GetMenuStringA(HMENU menu, UINT id, LPSTR text, int maxCount, UINT flags) {
     if (text == nullptr || maxCount <= 0) {
         return static_cast<int>(s.size());
     }
-    size_t n = std::min(s.size(), static_cast<size_t>(maxCount - 1));
-    std::memcpy(text, s.data(), n);
-    text[n] = '\0';
-    return static_cast<int>(n);
+    return static_cast<int>(CopyTerminated(text, static_cast<size_t>(maxCount), s));
 }
 
 DWORD CheckMenuItem(HMENU menu, UINT id, UINT check) {

@@ -136,48 +136,56 @@ void HandlePendingSent() {
     }
 }
 
-bool SendLocal(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
-               UINT timeoutMs) {
+namespace {
+
+enum class Delivery { Done, NoWindow, NoReply };
+
+// A message, or a task, handled on the window's own thread: at once when that is this thread,
+// otherwise queued there while this thread waits for it.
+Delivery DeliverOnWindowThread(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                               const std::function<void()>& task, UINT timeoutMs, LRESULT* result) {
     std::unique_lock lock(S().mutex);
     Window* w = FindLocked(window);
     if (w == nullptr) {
-        return false;
+        return Delivery::NoWindow;
     }
     if (w->tid == CurrentThreadId()) {
         lock.unlock();
-        *result = CallProc(window, message, wParam, lParam);
-        return true;
+        if (task) {
+            task();
+        } else {
+            *result = CallProc(window, message, wParam, lParam);
+        }
+        return Delivery::Done;
     }
     auto target = QueueLocked(w->tid);
     if (!target || !target->alive) {
-        return false;
+        return Delivery::NoWindow;
     }
-    auto sent = Enqueue(*target, window, message, wParam, lParam, nullptr, false);
+    auto sent = Enqueue(*target, window, message, wParam, lParam, task, false);
     if (!WaitForReply(lock, sent, *target, timeoutMs)) {
-        SetLastError(ERROR_TIMEOUT);
-        return false;
+        return Delivery::NoReply;
     }
     *result = sent->result;
-    return true;
+    return Delivery::Done;
+}
+
+} // namespace
+
+bool SendLocal(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
+               UINT timeoutMs) {
+    const Delivery delivery =
+        DeliverOnWindowThread(window, message, wParam, lParam, nullptr, timeoutMs, result);
+    if (delivery == Delivery::NoReply) {
+        SetLastError(ERROR_TIMEOUT);
+    }
+    return delivery == Delivery::Done;
 }
 
 bool RunOnWindowThread(HWND window, const std::function<void()>& task) {
-    std::unique_lock lock(S().mutex);
-    Window* w = FindLocked(window);
-    if (w == nullptr) {
-        return false;
-    }
-    if (w->tid == CurrentThreadId()) {
-        lock.unlock();
-        task();
-        return true;
-    }
-    auto target = QueueLocked(w->tid);
-    if (!target || !target->alive) {
-        return false;
-    }
-    auto sent = Enqueue(*target, window, kInternalTask, 0, 0, task, false);
-    return WaitForReply(lock, sent, *target, kInfinite);
+    LRESULT ignored = 0;
+    return DeliverOnWindowThread(window, kInternalTask, 0, 0, task, kInfinite, &ignored) ==
+           Delivery::Done;
 }
 
 bool PostLocal(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -22,40 +22,14 @@
 #include "platform/base/LastError.h"
 #include "platform/base/MachineRoot.h"
 #include "platform/ui/user/Internals.h"
+#include "platform/ui/user/RemoteWire.h"
 
 using namespace quillon::ui::detail;
+using namespace quillon::ui::detail::wire;
 
 namespace {
 
-constexpr std::uint32_t kMagic = 0x51574E44; // "QWND"
-constexpr std::uint32_t kMaxData = 16u << 20;
 constexpr UINT kInfinite = 0xFFFFFFFF;
-
-enum Kind : std::uint32_t { kSend = 1, kPost = 2, kCommand = 3, kIsWindow = 4, kReply = 5 };
-
-// How a message's lParam travels.
-enum Payload : std::uint32_t { kPlain = 0, kCopyData = 1, kString = 2, kTextBuffer = 3 };
-
-struct Request {
-    std::uint32_t magic = kMagic;
-    std::uint32_t kind = 0;
-    std::uint64_t window = 0;
-    std::uint32_t message = 0;
-    std::uint32_t timeout = 0;
-    std::int64_t wParam = 0;
-    std::int64_t lParam = 0;
-    std::uint32_t payload = kPlain;
-    std::uint32_t dataSize = 0;
-    std::uint64_t copyDataTag = 0;
-};
-
-struct Reply {
-    std::uint32_t magic = kMagic;
-    std::uint32_t kind = kReply;
-    std::int64_t result = 0;
-    std::uint32_t ok = 0;
-    std::uint32_t dataSize = 0;
-};
 
 std::string Folder() {
     std::string folder = quillon::RuntimeDir() + "/windows";
@@ -325,6 +299,34 @@ void Answer(int fd, Reply reply, const std::string& data) {
     }
 }
 
+// The way a message's lParam must travel: a pointer the receiver reads is carried as data.
+Payload PayloadOf(UINT message, LPARAM lParam) {
+    if (message == WM_COPYDATA && lParam != 0) {
+        return kCopyData;
+    }
+    if ((message == WM_SETTEXT || message == WM_SETTINGCHANGE) && lParam != 0) {
+        return kString;
+    }
+    if (message == WM_GETTEXT && lParam != 0) {
+        return kTextBuffer;
+    }
+    return kPlain;
+}
+
+// A message whose lParam points at something must bring it as data, as the sender's address
+// means nothing here; and such data lives only as long as a send, so it is never posted.
+bool CarriesWhatItPointsAt(const Request& request) {
+    const Payload expected = PayloadOf(request.message, static_cast<LPARAM>(request.lParam));
+    switch (request.kind) {
+    case kSend:
+        return request.payload == expected;
+    case kPost:
+        return request.payload == kPlain && expected == kPlain;
+    default:
+        return true;
+    }
+}
+
 void Serve(int fd) {
     Request request;
     std::string data;
@@ -346,7 +348,7 @@ void Serve(int fd) {
         std::lock_guard lock(S().mutex);
         local = HandleProcess(window) == CurrentProcessId() && FindLocked(window) != nullptr;
     }
-    if (!local) {
+    if (!local || !CarriesWhatItPointsAt(request)) {
         Answer(fd, reply, replyData);
         close(fd);
         return;
@@ -367,7 +369,9 @@ void Serve(int fd) {
         lParam = reinterpret_cast<LPARAM>(text.c_str());
         break;
     case kTextBuffer:
-        text.assign(std::min<size_t>(wParam, kMaxData) + 1, '\0');
+        // The window is told the size of the buffer it really gets.
+        wParam = std::min<WPARAM>(wParam, kMaxData);
+        text.assign(wParam + 1, '\0');
         lParam = reinterpret_cast<LPARAM>(text.data());
         break;
     default:
@@ -376,9 +380,11 @@ void Serve(int fd) {
     switch (request.kind) {
     case kSend: {
         LRESULT result = 0;
+        SetLastError(0);
         reply.ok =
             SendLocal(window, request.message, wParam, lParam, &result, request.timeout) ? 1 : 0;
         reply.result = result;
+        reply.error = reply.ok ? 0 : GetLastError();
         if (request.payload == kTextBuffer && reply.ok) {
             replyData.assign(text.c_str());
         }
@@ -493,19 +499,6 @@ void StartServer() {
     }
 }
 
-Payload PayloadOf(UINT message, LPARAM lParam) {
-    if (message == WM_COPYDATA && lParam != 0) {
-        return kCopyData;
-    }
-    if ((message == WM_SETTEXT || message == WM_SETTINGCHANGE) && lParam != 0) {
-        return kString;
-    }
-    if (message == WM_GETTEXT && lParam != 0) {
-        return kTextBuffer;
-    }
-    return kPlain;
-}
-
 Request MakeRequest(Kind kind, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                     std::string& data) {
     Request request;
@@ -544,18 +537,20 @@ bool RemoteSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT ti
     Reply reply;
     std::string replyData;
     if (!ExchangeWhileListening(HandleProcess(window), request, std::move(data), timeoutMs, reply,
-                                replyData) ||
-        !reply.ok) {
+                                replyData)) {
         if (GetLastError() != ERROR_TIMEOUT) {
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         }
         return false;
     }
+    if (!reply.ok) {
+        // The peer's own wait may end just before ours: a window that did not answer in time is
+        // a timeout either way.
+        SetLastError(reply.error == ERROR_TIMEOUT ? ERROR_TIMEOUT : ERROR_INVALID_WINDOW_HANDLE);
+        return false;
+    }
     if (request.payload == kTextBuffer && wParam > 0) {
-        auto* out = reinterpret_cast<char*>(lParam);
-        size_t n = std::min(replyData.size(), static_cast<size_t>(wParam) - 1);
-        std::memcpy(out, replyData.data(), n);
-        out[n] = '\0';
+        CopyTerminated(reinterpret_cast<char*>(lParam), static_cast<size_t>(wParam), replyData);
     }
     *result = static_cast<LRESULT>(reply.result);
     return true;

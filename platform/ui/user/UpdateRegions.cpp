@@ -9,18 +9,6 @@ using namespace quillon::ui::detail;
 
 namespace {
 
-RECT Intersect(const RECT& a, const RECT& b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
-    if (r.right < r.left) {
-        r.right = r.left;
-    }
-    if (r.bottom < r.top) {
-        r.bottom = r.top;
-    }
-    return r;
-}
-
 RECT Union(const RECT& a, const RECT& b) {
     if (a.right <= a.left || a.bottom <= a.top) {
         return b;
@@ -39,6 +27,18 @@ RECT ClientArea(const Window& w) {
 } // namespace
 
 namespace quillon::ui::detail {
+
+RECT Intersect(const RECT& a, const RECT& b) {
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
+    if (r.right < r.left) {
+        r.right = r.left;
+    }
+    if (r.bottom < r.top) {
+        r.bottom = r.top;
+    }
+    return r;
+}
 
 void InvalidateLocked(Window& w, const RECT* rect, bool erase, bool frame, bool children) {
     RECT area = rect != nullptr ? Intersect(*rect, ClientArea(w)) : ClientArea(w);

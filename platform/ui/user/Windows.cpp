@@ -1108,10 +1108,7 @@ int GetWindowTextA(HWND window, LPSTR text, int maxCount) {
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return 0;
         }
-        size_t n = std::min(title.size(), static_cast<size_t>(maxCount - 1));
-        std::memcpy(text, title.data(), n);
-        text[n] = '\0';
-        return static_cast<int>(n);
+        return static_cast<int>(CopyTerminated(text, static_cast<size_t>(maxCount), title));
     }
     {
         std::lock_guard lock(S().mutex);

@@ -267,5 +267,32 @@ TEST_F(AdminCommandTest, ProgramExitsNonZeroWithOneLineOnBadInput) {
     EXPECT_FALSE(std::getline(file, extra));
 }
 
+TEST_F(AdminCommandTest, RemovingADocumentOrJobDropsOnlyThatOne) {
+    for (const char* id : {"1", "2"}) {
+        Ok({"document", "add", "経理部 LP", "--name", std::string("doc") + id, "--owner", "o",
+            "--pages", "1", "--id", id});
+        Ok({"job", "add", "経理部 LP", "--document", std::string("job") + id, "--owner", "o",
+            "--id", id});
+    }
+    EXPECT_EQ(Ok({"document", "remove", "経理部 LP", "1"}), "経理部 LP: document 1 removed\n");
+    EXPECT_EQ(Ok({"job", "remove", "経理部 LP", "2"}), "経理部 LP: job 2 removed\n");
+    std::string documents = Ok({"document", "list", "経理部 LP"});
+    EXPECT_EQ(documents.find("doc1"), std::string::npos) << documents;
+    EXPECT_NE(documents.find("doc2"), std::string::npos) << documents;
+    std::string jobs = Ok({"job", "list", "経理部 LP"});
+    EXPECT_NE(jobs.find("job1"), std::string::npos) << jobs;
+    EXPECT_EQ(jobs.find("job2"), std::string::npos) << jobs;
+}
+
+TEST_F(AdminTest, ModelNamesMayHoldCharactersWhoseSecondByteIsABackslash) {
+    // "ソ" and "表" end in 0x5C in Shift-JIS; they are characters, not key separators.
+    Ok({"model", "add", "ソフト表示"});
+    EXPECT_NE(Ok({"model", "list"}).find("ソフト表示  (driver \"Qor ソフト表示\")"),
+              std::string::npos);
+    Outcome split = Run({"model", "add", "Scribe\\line"});
+    EXPECT_NE(split.code, 0);
+    EXPECT_NE(split.err.find("cannot hold"), std::string::npos) << split.err;
+}
+
 } // namespace
 } // namespace quillon::admin::testing

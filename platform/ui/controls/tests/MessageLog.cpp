@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/controls/tests/MessageLog.h"
+#include "platform/ui/user/Testing.h"
 
 #include <algorithm>
 #include <sstream>
@@ -157,15 +158,7 @@ LRESULT Parent::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void Pump() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            return;
-        }
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
+    ui::testing::PumpMessages();
 }
 
 static bool Matches(const Heard& heard, const Expect& expect) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "platform/ui/gdi/Gdi.h"
 
 namespace {
@@ -127,6 +129,34 @@ TEST(Blit, NothingIsWrittenOutsideTheImage) {
     EXPECT_EQ(RGB(1, 1, 1), GetPixel(dest.dc, 0, 0));
     EXPECT_EQ(RGB(1, 1, 1), GetPixel(dest.dc, 3, 3));
     EXPECT_EQ(CLR_INVALID, GetPixel(dest.dc, 4, 0));
+}
+
+TEST(Blit, HugeExtentsTouchOnlyTheImageAndEndAtOnce) {
+    MemoryDc source(4, 4);
+    source.Fill(RGB(1, 1, 1));
+    struct Case {
+        const char* what;
+        int x, y, width, height;
+    };
+    const Case cases[] = {
+        {"far larger than the image", -1000000000, -1000000000, 2000000000, 2000000000},
+        {"mirrored from the far end", 1000000000, 1000000000, -2000000000, -2000000000},
+        {"the widest a size can be", 0, 0, INT_MAX, INT_MAX},
+        {"the narrowest a size can be", 3, 3, INT_MIN, INT_MIN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryDc dest(4, 4);
+        dest.Fill(kWhite);
+        EXPECT_TRUE(PatBlt(dest.dc, c.x, c.y, c.width, c.height, BLACKNESS));
+        EXPECT_EQ(kBlack, GetPixel(dest.dc, 0, 0));
+        EXPECT_EQ(kBlack, GetPixel(dest.dc, 3, 3));
+        dest.Fill(kWhite);
+        EXPECT_TRUE(
+            StretchBlt(dest.dc, c.x, c.y, c.width, c.height, source.dc, 0, 0, 4, 4, SRCCOPY));
+        EXPECT_EQ(RGB(1, 1, 1), GetPixel(dest.dc, 0, 0));
+        EXPECT_EQ(RGB(1, 1, 1), GetPixel(dest.dc, 3, 3));
+    }
 }
 
 TEST(Blit, AFreshMemoryContextHoldsOneMonochromePixel) {

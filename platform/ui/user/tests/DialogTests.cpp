@@ -353,6 +353,37 @@ TEST_F(Dialogs, MissingControlClassFailsTheDialog) {
     DestroyWindow(dialog);
 }
 
+TEST_F(Dialogs, GetDlgItemIntReadsTheWholeText) {
+    HWND dialog =
+        ui::CreateDialogFromTemplate(nullptr, SampleDialog(), nullptr, RecordingDialog, 0);
+    ASSERT_NE(dialog, nullptr);
+    struct Case {
+        std::string text;
+        BOOL isSigned;
+        BOOL translated;
+        UINT value;
+    };
+    const Case cases[] = {
+        {" 42 ", FALSE, TRUE, 42},
+        {"-7", TRUE, TRUE, static_cast<UINT>(-7)},
+        {"-7", FALSE, FALSE, 0},
+        {"4294967295", FALSE, TRUE, 4294967295u},
+        {"4294967296", FALSE, FALSE, 0},
+        {"2147483648", TRUE, FALSE, 0},
+        {"12x", FALSE, FALSE, 0},
+        {"12" + std::string(80, ' '), FALSE, TRUE, 12},
+        {"12" + std::string(80, ' ') + "x", FALSE, FALSE, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(SetDlgItemTextA(dialog, 100, c.text.c_str()));
+        BOOL translated = 2;
+        EXPECT_EQ(GetDlgItemInt(dialog, 100, &translated, c.isSigned), c.value);
+        EXPECT_EQ(translated, c.translated);
+    }
+    DestroyWindow(dialog);
+}
+
 TEST_F(Dialogs, CloseSendsCancel) {
     m_recorded.endOnCommand = false;
     HWND dialog =

@@ -2,18 +2,23 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstring>
+#include <future>
 #include <string>
 #include <thread>
 
 #include "platform/base/LastError.h"
 #include "platform/base/MachineRoot.h"
 #include "platform/testing/TempRoot.h"
+#include "platform/ui/user/RemoteWire.h"
+#include "platform/ui/user/Testing.h"
 #include "platform/ui/user/User.h"
 
 extern char** environ;
@@ -80,6 +85,43 @@ protected:
     HWND m_window = nullptr;
     pid_t m_peer = 0;
 };
+
+namespace wire = quillon::ui::detail::wire;
+
+// Sends one raw request to this process's own window socket, as a peer that writes the wire by
+// hand would, and keeps this thread handling what arrives until the reply comes.
+bool RawExchange(const wire::Request& request, wire::Reply& reply) {
+    auto answer = std::async(std::launch::async, [&] {
+        int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::string path = quillon::RuntimeDir() + "/windows/" + std::to_string(getpid()) + ".sock";
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        bool ok = fd >= 0 &&
+                  connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                  send(fd, &request, sizeof request, MSG_NOSIGNAL) == sizeof request &&
+                  recv(fd, &reply, sizeof reply, MSG_WAITALL) == sizeof reply;
+        if (fd >= 0) {
+            close(fd);
+        }
+        return ok;
+    });
+    while (answer.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
+        quillon::ui::testing::PumpMessages();
+    }
+    return answer.get();
+}
+
+WPARAM g_textBufferSize = 0;
+LRESULT CALLBACK FillingReaderProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_GETTEXT) {
+        // Uses the whole buffer it is told it has, as a window may.
+        g_textBufferSize = wParam;
+        std::memset(reinterpret_cast<char*>(lParam), 'x', wParam);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
 
 TEST_F(Processes, FindWindowSeesAnotherProcessesWindow) {
     HWND peer = StartPeer();
@@ -157,6 +199,87 @@ TEST_F(Processes, ADeadPeerIsIgnoredAndCleanedUp) {
     EXPECT_FALSE(PostMessageA(peer, WM_USER, 0, 0));
     std::string entry = quillon::RuntimeDir() + "/windows/" + std::to_string(pid) + ".win";
     EXPECT_NE(access(entry.c_str(), F_OK), 0) << "the dead process's entry is removed";
+}
+
+TEST_F(Processes, ARequestWithAForeignPointerIsTurnedAway) {
+    struct Case {
+        const char* what;
+        std::uint32_t kind;
+        std::uint32_t message;
+        std::uint32_t payload;
+    };
+    const Case cases[] = {
+        {"a copy-data block sent as a bare address", wire::kSend, WM_COPYDATA, wire::kPlain},
+        {"a caption sent as a bare address", wire::kSend, WM_SETTEXT, wire::kPlain},
+        {"a copy-data block posted", wire::kPost, WM_COPYDATA, wire::kCopyData},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        wire::Request request;
+        request.kind = c.kind;
+        request.window = reinterpret_cast<std::uintptr_t>(m_window);
+        request.message = c.message;
+        request.timeout = 5000;
+        request.lParam = 0x1234;
+        request.payload = c.payload;
+        wire::Reply reply;
+        ASSERT_TRUE(RawExchange(request, reply));
+        EXPECT_EQ(reply.ok, 0u);
+        quillon::ui::testing::PumpMessages();
+        EXPECT_TRUE(g_received.empty()) << "the window never saw the request";
+    }
+    char title[32];
+    GetWindowTextA(m_window, title, sizeof title);
+    EXPECT_STREQ(title, "receiver");
+}
+
+TEST_F(Processes, ATextRequestLargerThanAnyBufferIsToldTheBufferItGets) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = FillingReaderProc;
+    wc.lpszClassName = "FillingReader";
+    RegisterClassA(&wc);
+    HWND reader = CreateWindowExA(0, "FillingReader", "reader", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+                                  nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(reader, nullptr);
+    wire::Request request;
+    request.kind = wire::kSend;
+    request.window = reinterpret_cast<std::uintptr_t>(reader);
+    request.message = WM_GETTEXT;
+    request.timeout = 5000;
+    request.wParam = std::int64_t{2} * wire::kMaxData;
+    request.lParam = 0x1234;
+    request.payload = wire::kTextBuffer;
+    wire::Reply reply;
+    ASSERT_TRUE(RawExchange(request, reply));
+    EXPECT_EQ(reply.ok, 1u);
+    EXPECT_EQ(g_textBufferSize, wire::kMaxData);
+    DestroyWindow(reader);
+}
+
+TEST_F(Processes, ASendThatTimesOutWhereTheWindowLivesSaysSo) {
+    // A window of a thread that never listens, so the send can only time out.
+    std::promise<HWND> created;
+    std::promise<void> release;
+    std::thread owner([&] {
+        HWND window = CreateWindowExA(0, "ReceiverClass", "deaf", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10,
+                                      nullptr, nullptr, nullptr, nullptr);
+        created.set_value(window);
+        release.get_future().wait();
+        DestroyWindow(window);
+    });
+    HWND deaf = created.get_future().get();
+    EXPECT_NE(deaf, nullptr);
+    wire::Request request;
+    request.kind = wire::kSend;
+    request.window = reinterpret_cast<std::uintptr_t>(deaf);
+    request.message = WM_USER + 2;
+    request.timeout = 50;
+    wire::Reply reply;
+    EXPECT_TRUE(RawExchange(request, reply));
+    EXPECT_EQ(reply.ok, 0u);
+    EXPECT_EQ(reply.error, static_cast<std::uint32_t>(ERROR_TIMEOUT));
+    release.set_value();
+    owner.join();
 }
 
 TEST_F(Processes, TheWindowDirectoryIsPrivate) {
