@@ -47,22 +47,20 @@ BOOL PrintOrder::IsLast(DWORD id) const {
     return m_count == 0 || m_slots[m_count - 1] == id;
 }
 
-BOOL PrintOrder::MoveUp(DWORD id) {
-    if (m_count <= 1 || IsFirst(id))
+BOOL PrintOrder::Swap(DWORD id, bool atEdge, int step) {
+    if (m_count <= 1 || atEdge)
         return FALSE;
     int position = Position(id);
     if (position < 0)
         return FALSE;
-    std::swap(m_slots[position - 1], m_slots[position - 2]);
+    std::swap(m_slots[position - 1], m_slots[position - 1 + step]);
     return TRUE;
 }
 
+BOOL PrintOrder::MoveUp(DWORD id) {
+    return Swap(id, IsFirst(id), -1);
+}
+
 BOOL PrintOrder::MoveDown(DWORD id) {
-    if (m_count <= 1 || IsLast(id))
-        return FALSE;
-    int position = Position(id);
-    if (position < 0)
-        return FALSE;
-    std::swap(m_slots[position - 1], m_slots[position]);
-    return TRUE;
+    return Swap(id, IsLast(id), +1);
 }

@@ -25,6 +25,9 @@ public:
     BOOL MoveDown(DWORD id);
 
 private:
+    // Swaps the id with its neighbour step slots away, unless it stands at that edge.
+    BOOL Swap(DWORD id, bool atEdge, int step);
+
     DWORD m_slots[kSlots];
     DWORD m_count = 0;
 };

@@ -45,6 +45,16 @@ LONG CRegistryKey::CloseKey() {
     return result;
 }
 
+template <typename Slot>
+LONG CRegistryKey::ReadIntoSlot(const char* name, Slot* slot, void* out, DWORD* size) {
+    DWORD type = 0;
+    LONG result =
+        RegQueryValueExA(m_key, name, nullptr, &type, reinterpret_cast<BYTE*>(slot), size);
+    if (result == ERROR_SUCCESS && out != nullptr)
+        *static_cast<Slot*>(out) = *slot;
+    return result;
+}
+
 LONG CRegistryKey::QueryValue(const char* name, DWORD type, void* out, DWORD* size) {
     if (m_key == nullptr || name == nullptr) {
         if (size != nullptr)
@@ -59,19 +69,13 @@ LONG CRegistryKey::QueryValue(const char* name, DWORD type, void* out, DWORD* si
     } else if (result != static_cast<LONG>(ERROR_MORE_DATA)) {
         return result;
     } else if (valueSize == sizeof m_word) {
-        result = RegQueryValueExA(m_key, name, nullptr, &type, reinterpret_cast<BYTE*>(&m_word),
-                                  &valueSize);
+        result = ReadIntoSlot(name, &m_word, out, &valueSize);
         if (result != ERROR_SUCCESS)
             return result;
-        if (out != nullptr)
-            *static_cast<WORD*>(out) = m_word;
     } else if (valueSize == sizeof m_dword) {
-        result = RegQueryValueExA(m_key, name, nullptr, &type, reinterpret_cast<BYTE*>(&m_dword),
-                                  &valueSize);
+        result = ReadIntoSlot(name, &m_dword, out, &valueSize);
         if (result != ERROR_SUCCESS)
             return result;
-        if (out != nullptr)
-            *static_cast<DWORD*>(out) = m_dword;
     } else {
         FreeValueBuffer();
         m_buffer = new (std::nothrow) BYTE[valueSize];

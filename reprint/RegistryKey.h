@@ -31,6 +31,9 @@ public:
 
 private:
     void FreeValueBuffer();
+    // Reads a value of the slot's size into the slot and, on success, copies it to out.
+    template <typename Slot>
+    LONG ReadIntoSlot(const char* name, Slot* slot, void* out, DWORD* size);
 
     HKEY m_key = nullptr;
     BYTE m_byte = 0;

@@ -1,6 +1,7 @@
 #include "reprint/ReprintApp.h"
 
 #include <cstring>
+#include <new>
 
 #include "platform/text/Cp932.h"
 #include "platform/text/Text.h"
@@ -118,11 +119,12 @@ BOOL CReprintApp::InitInstance() {
         if (!m_printerList.ChoosePrinter(name))
             return fail();
     } catch (CException* error) {
-        char text[256] = {};
-        if (!error->GetErrorMessage(text, sizeof text))
-            lstrcpynA(text, "Out of memory.", sizeof text);
+        error->ReportError(MB_OK);
         error->Delete();
-        MessageBoxA(nullptr, text, nullptr, MB_OK);
+        return fail();
+    } catch (const std::bad_alloc&) {
+        CMemoryException error;
+        error.ReportError(MB_OK);
         return fail();
     }
     quillon::Cp932CopyBounded(m_settings.printerName, sizeof m_settings.printerName, name.Str());

@@ -37,16 +37,21 @@ CStatusClient::~CStatusClient() {
     delete m_notifyItems;
 }
 
+CString quillon::reprint::KeptUserName(BOOL read, const char* name) {
+    // A name that cannot be read stays empty, so it matches no document's owner.
+    if (!read || name == nullptr)
+        return CString();
+    return CString(quillon::Cp932Truncate(name, kUserNameLimit).c_str());
+}
+
 void CStatusClient::ReadUserName() {
     m_userName.Empty();
     char name[260] = {};
     DWORD size = sizeof name;
-    // A name that cannot be read stays empty, so it matches no document's owner.
-    if (!GetUserNameA(name, &size))
-        return;
+    BOOL read = GetUserNameA(name, &size);
     name[sizeof name - 1] = '\0';
     try {
-        m_userName = quillon::Cp932Truncate(name, kUserNameLimit).c_str();
+        m_userName = KeptUserName(read, name);
     } catch (const std::bad_alloc&) {
         m_userName.Empty();
     }
@@ -340,6 +345,27 @@ void CStatusClient::StoredDocumentStep(bool* changed) {
 }
 
 BOOL CStatusClient::FilterStatusMessage(UINT message, WPARAM, LPARAM) {
+    // The notices that only read their own item again.
+    struct ItemNotice {
+        UINT message;
+        const char* item;
+        bool dword;
+    };
+    static const ItemNotice kItemNotices[] = {
+        {0x40C, kLMStatus, true},       {0x40D, kCompulsivePolling, true},
+        {0x40E, kSpoolerStatus, true},  {0x40F, kPrinterExtStatus, true},
+        {0x411, kRunningVault, true},   {0x417, kRunningRelay, true},
+        {0x413, kPrinterStatus, false}, {0x414, kPrinterName, false},
+    };
+    for (const ItemNotice& notice : kItemNotices) {
+        if (notice.message != message)
+            continue;
+        if (notice.dword)
+            ReadDwordItem(notice.item, nullptr);
+        else
+            ReadByteItem(notice.item, nullptr);
+        return TRUE;
+    }
     switch (message) {
     case 0x401:
     case UM_START_REPRINT:
@@ -347,30 +373,6 @@ BOOL CStatusClient::FilterStatusMessage(UINT message, WPARAM, LPARAM) {
     case UM_REFRESH_DONE:
     case UM_START_REFRESH_DONE:
         CompleteStatusRefresh();
-        return TRUE;
-    case 0x40C:
-        ReadDwordItem(kLMStatus, nullptr);
-        return TRUE;
-    case 0x40D:
-        ReadDwordItem(kCompulsivePolling, nullptr);
-        return TRUE;
-    case 0x40E:
-        ReadDwordItem(kSpoolerStatus, nullptr);
-        return TRUE;
-    case 0x40F:
-        ReadDwordItem(kPrinterExtStatus, nullptr);
-        return TRUE;
-    case 0x411:
-        ReadDwordItem(kRunningVault, nullptr);
-        return TRUE;
-    case 0x417:
-        ReadDwordItem(kRunningRelay, nullptr);
-        return TRUE;
-    case 0x413:
-        ReadByteItem(kPrinterStatus, nullptr);
-        return TRUE;
-    case 0x414:
-        ReadByteItem(kPrinterName, nullptr);
         return TRUE;
     case 0x416:
         ReadAllItems();

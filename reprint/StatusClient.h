@@ -117,3 +117,11 @@ inline constexpr char kStatusManagerLibrary[] = "STATMON.DLL";
 inline constexpr DWORD kVellumSessionMode = 11;
 // The longest user name kept, in bytes.
 inline constexpr int kUserNameLimit = 32;
+
+namespace quillon::reprint {
+
+// The user name the client keeps from what GetUserNameA gave: at most kUserNameLimit bytes,
+// never half a double-byte character; empty when the name could not be read.
+CString KeptUserName(BOOL read, const char* name);
+
+} // namespace quillon::reprint

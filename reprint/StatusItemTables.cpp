@@ -20,22 +20,25 @@ const FixedItem kFixedItems[kFixedItemCount] = {
     {kPrinterName, FixedItemSlot::PrinterName, 512},
 };
 
-const DwordItem* FindDwordItem(const char* name) {
+namespace {
+
+template <typename Item, int N> const Item* FindItem(const Item (&table)[N], const char* name) {
     if (name == nullptr)
         return nullptr;
-    for (const DwordItem& item : kDwordItems)
+    for (const Item& item : table)
         if (lstrcmpA(item.name, name) == 0)
             return &item;
     return nullptr;
 }
 
+} // namespace
+
+const DwordItem* FindDwordItem(const char* name) {
+    return FindItem(kDwordItems, name);
+}
+
 const FixedItem* FindFixedItem(const char* name) {
-    if (name == nullptr)
-        return nullptr;
-    for (const FixedItem& item : kFixedItems)
-        if (lstrcmpA(item.name, name) == 0)
-            return &item;
-    return nullptr;
+    return FindItem(kFixedItems, name);
 }
 
 } // namespace quillon::reprint

@@ -168,6 +168,11 @@ TEST_F(AppSettingsTest, HelpPathDecidesTheHelpKind) {
         {".hlp file that is missing", m_root.Path() + "/gone.hlp", "", kHelpKindWinHelp},
         {"HTML Help without its library", m_root.Path() + "/guide.chm", "", kHelpKindHtml},
         {"longer than 520 bytes", "/" + std::string(521, 'h') + ".hlp", "", kHelpKindWinHelp},
+        // Without the library both paths end empty; the kind shows which one was taken.
+        {"520 bytes with the terminator are taken", "/" + std::string(514, 'c') + ".chm", "",
+         kHelpKindHtml},
+        {"521 bytes with the terminator turn help off", "/" + std::string(515, 'c') + ".chm", "",
+         kHelpKindWinHelp},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -175,9 +180,7 @@ TEST_F(AppSettingsTest, HelpPathDecidesTheHelpKind) {
                     c.path + std::string(1, '\0'));
         AppSettings settings = Load();
         EXPECT_EQ(std::string(settings.helpPath), c.expectedPath);
-        if (c.path.size() < 520) {
-            EXPECT_EQ(settings.helpKind, c.expectedKind);
-        }
+        EXPECT_EQ(settings.helpKind, c.expectedKind);
         EXPECT_EQ(settings.htmlHelpModule, nullptr);
         EXPECT_EQ(settings.htmlHelpEntry, nullptr);
     }

@@ -46,6 +46,13 @@ LRESULT CALLBACK StubbornProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+// The earlier reprint tool as a well-behaved one: it counts WM_CLOSE and goes away.
+LRESULT CALLBACK ObedientProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CLOSE)
+        ++g_closes;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
 HWND MakeWindow(const char* className, const char* title, HWND owner = nullptr,
                 WNDPROC proc = PlainProc) {
     if (std::string(className) != "#32770") {
@@ -150,15 +157,33 @@ TEST_F(StartupTest, SupportedWindowsReachThePanel) {
     }
 }
 
-TEST_F(StartupTest, EarlierToolIgnoringCloseGetsMessageOneAndTwoCloses) {
-    g_closes = 0;
-    HWND earlier = MakeWindow("EarlierTool", "Quillon リプリント", nullptr, StubbornProc);
-    ASSERT_NE(earlier, nullptr);
-    EXPECT_TRUE(Start());
-    ExpectOneMessage(kMsgEarlierToolRunning, 0x40);
-    EXPECT_EQ(g_closes.load(), 2);
-    EXPECT_EQ(m_panelsBuilt, 1);
-    DestroyWindow(earlier);
+TEST_F(StartupTest, EarlierToolGetsMessageOneAndAtMostTwoCloses) {
+    struct Case {
+        const char* what;
+        const char* className;
+        WNDPROC proc;
+        int closes;
+    };
+    const Case cases[] = {
+        {"a tool that ignores WM_CLOSE", "StubbornTool", StubbornProc, 2},
+        {"a tool that closes at once", "ObedientTool", ObedientProc, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::ClearMessageBoxCalls();
+        g_closes = 0;
+        HWND earlier = MakeWindow(c.className, "Quillon リプリント", nullptr, c.proc);
+        ASSERT_NE(earlier, nullptr);
+        int before = m_panelsBuilt;
+        EXPECT_TRUE(Start());
+        ExpectOneMessage(kMsgEarlierToolRunning, 0x40);
+        EXPECT_EQ(g_closes.load(), c.closes);
+        EXPECT_EQ(m_panelsBuilt, before + 1) << "start-up carries on";
+        m_app->ExitInstance();
+        m_app.reset();
+        if (IsWindow(earlier))
+            DestroyWindow(earlier);
+    }
 }
 
 TEST_F(StartupTest, HungEarlierToolCannotHangStartUp) {
@@ -374,6 +399,56 @@ TEST_F(ShowMessageTest, RowsAreFoundByTheirTextWithTheirStyles) {
         EXPECT_EQ(calls[0].owner, owner);
     }
     DestroyWindow(owner);
+}
+
+TEST_F(ShowMessageTest, RowsHoldTheProgramsTextsInTheirOrder) {
+    // Spelled out here rather than taken from the table, so that a changed byte shows.
+    const char* const texts[kMessageCount] = {
+        /*  0 */ "このWindowsバージョンでは動作しません。リプリントを終了します。",
+        /*  1 */
+        "旧バージョンのリプリントと同時に起動できません。旧バージョンのリプリントを終了します。\n"
+        "また、旧バージョンのリプリントのアンインストールをお勧めします。",
+        /*  2 */
+        "ファイルが不正の為起動できません。リプリントを終了します。\n"
+        "Quillonのセットアップが正しく行われてないか、ファイルが壊れている可能性があります。\n"
+        "Quillonを再セットアップしてください。",
+        /*  3 */
+        "再印刷できません。処理を中止します。\n"
+        "プリンタの状態を確認するか、リプリント機能に関する設定に問題がないかを確認してください。\n"
+        "詳細はヘルプをご覧ください。",
+        /*  4 */ "再印刷に失敗しました。再度、再印刷を実行してください。",
+        /*  5 */
+        "プリンタの情報取得に失敗しました。処理を中止します。\n"
+        "再度、再印刷を実行してください。",
+        /*  6 */ "選択されたドキュメントを削除しますか？",
+        /*  7 */
+        "削除に失敗しました。\n"
+        "再度、削除を実行してください。",
+        /*  8 */
+        "削除に失敗しました。\n"
+        "削除できなかったドキュメントは、再度、削除を実行してください。\n"
+        "処理を継続しますか？",
+        /*  9 */ "選択されたドキュメントを解除しますか？",
+        /* 10 */
+        "有効なページの範囲外です。\n"
+        "ページ数の範囲内の値を入力してください。",
+        /* 11 */ "開始ページが終了ページより大きくなっています。",
+        /* 12 */ "指定数の上限を超えました。ドキュメントを選択できません。",
+        /* 13 */
+        "有効な部数の範囲外です。\n"
+        "1～99の値を入力してください。",
+        /* 14 */
+        "ドキュメントが選択されていません。\n"
+        "再印刷したいドキュメントを選択してください。",
+        /* 15 */
+        "ドキュメントが見つかりません。\n"
+        "リプリント機能の設定を確認してから、アプリケーションで印刷してください。\n"
+        "詳細はヘルプをご覧ください。",
+    };
+    for (int i = 0; i < kMessageCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_STREQ(kMessageTable[i].text, texts[i]);
+    }
 }
 
 TEST_F(ShowMessageTest, TextThatIsNoRowShowsNothing) {

@@ -116,6 +116,25 @@ TEST_F(StatusClientTest, NotificationsBelowUserMessagesAreRefusedAndRepeatsRepla
     EXPECT_FALSE(sink.WaitFor(0x40C, 100)) << "the first registration was ended";
 }
 
+TEST(NotifyItemTest, RowsPairEachItemWithItsMessageInOrder) {
+    struct Row {
+        WORD message;
+        const char* item;
+    };
+    const Row expected[] = {
+        {0x40C, "LMStatus"},      {0x40D, "CompulsivePolling"}, {0x40E, "SpoolerStatus"},
+        {0x410, "UserAuthority"}, {0x411, "RunningVault"},      {0x414, "PrinterName"},
+        {0x413, "PrinterStatus"}, {0x415, "PrivateSpoolInfo"},  {0x40F, "PrinterExtStatus"},
+        {0x416, "Port"},          {0x417, "RunningRelay"},
+    };
+    ASSERT_EQ(quillon::reprint::kNotifyItemCount, 11);
+    for (int i = 0; i < quillon::reprint::kNotifyItemCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(quillon::reprint::kNotifyItems[i].message, expected[i].message);
+        EXPECT_STREQ(quillon::reprint::kNotifyItems[i].item, expected[i].item);
+    }
+}
+
 TEST_F(StatusClientTest, EveryWatchedItemPostsItsMessage) {
     CStatusClient client;
     Sink sink;
@@ -268,7 +287,11 @@ TEST_F(StatusClientTest, PrintabilityRulesApplyInOrder) {
          "サポート外プリンタです"},
         {"status word 1 bits", 0, 0, 0x3, 1, 0x100, 1, FALSE, "情報が取得できません"},
         {"status word 1 high bits", 0, 0, 0x3, 1, 0x80000, 1, FALSE, "情報が取得できません"},
-        {"status word 1 bits outside the mask", 0, 0, 0x3, 1, 0x80, 1, TRUE, "印刷できます"},
+        {"status word 1 bit 10", 0, 0, 0x3, 1, 0x400, 1, FALSE, "情報が取得できません"},
+        {"status word 1 bit 12", 0, 0, 0x3, 1, 0x1000, 1, FALSE, "情報が取得できません"},
+        {"status word 1 bit 16", 0, 0, 0x3, 1, 0x10000, 1, FALSE, "情報が取得できません"},
+        {"status word 1 bits outside the mask", 0, 0, 0x3, 1, 0x80 | 0x800 | 0x2000 | 0x100000, 1,
+         TRUE, "印刷できます"},
         {"printer error", 0, 0, 0x3, 1, 0, 0x2, FALSE, "プリンタにエラーがあります"},
         {"relay rule before ext rule", 0x08, 0, 0, 0, 0x200, 0, FALSE, "情報が取得できません"},
     };
@@ -331,14 +354,20 @@ TEST_F(StatusClientTest, RefreshAnswerArrivesAndIsCollected) {
     Sink sink;
     EXPECT_FALSE(client.RequestStatusRefresh(sink.Handle(), UM_REFRESH_DONE)) << "no session";
     Open(client);
-    SetStatus(0, 1);
-    ASSERT_TRUE(client.RequestStatusRefresh(sink.Handle(), UM_REFRESH_DONE));
-    EXPECT_TRUE(client.HasPendingRequest());
-    ASSERT_TRUE(sink.WaitFor(UM_REFRESH_DONE, 3000));
-    EXPECT_TRUE(client.FilterStatusMessage(UM_REFRESH_DONE, 0, 0));
-    EXPECT_FALSE(client.HasPendingRequest());
-    DWORD size = 0;
-    EXPECT_EQ(reinterpret_cast<const DWORD*>(client.LookupByteItem(kPrinterStatus, &size))[2], 1u);
+    // The refresh key asks with the one answer, Start with the other; both are collected alike.
+    DWORD word2 = 0;
+    for (UINT answer : {UM_REFRESH_DONE, UM_START_REFRESH_DONE}) {
+        SCOPED_TRACE(answer);
+        SetStatus(0, ++word2);
+        ASSERT_TRUE(client.RequestStatusRefresh(sink.Handle(), answer));
+        EXPECT_TRUE(client.HasPendingRequest());
+        ASSERT_TRUE(sink.WaitFor(answer, 3000));
+        EXPECT_TRUE(client.FilterStatusMessage(answer, 0, 0));
+        EXPECT_FALSE(client.HasPendingRequest());
+        DWORD size = 0;
+        EXPECT_EQ(reinterpret_cast<const DWORD*>(client.LookupByteItem(kPrinterStatus, &size))[2],
+                  word2);
+    }
 }
 
 TEST_F(StatusClientTest, PendingRequestIsDroppedBeforeTheSessionCloses) {
@@ -397,6 +426,32 @@ TEST_F(StatusClientTest, UserNameIsTheOsUserCutTo32Bytes) {
     CStatusClient client;
     std::string me = Me();
     EXPECT_EQ(client.GetUserName().Str(), me.substr(0, 32));
+}
+
+TEST(UserNameTest, KeptNameIsCutWholeAndEmptyWhenUnread) {
+    struct Case {
+        const char* what;
+        BOOL read;
+        std::string name;
+        std::string kept;
+    };
+    const std::string forty(40, 'u');
+    // 0x83 0x76 is one double-byte character; placed at bytes 31 and 32 it does not fit.
+    const std::string straddling = std::string(31, 'a') + "\x83\x76" + "zz";
+    const std::string fitting = std::string(30, 'a') + "\x83\x76" + "zz";
+    const Case cases[] = {
+        {"short name whole", TRUE, "alice", "alice"},
+        {"exactly 32 bytes", TRUE, std::string(32, 'b'), std::string(32, 'b')},
+        {"40 bytes keep the first 32", TRUE, forty, forty.substr(0, 32)},
+        {"a character across the limit is left out", TRUE, straddling, std::string(31, 'a')},
+        {"a character ending at the limit stays", TRUE, fitting, fitting.substr(0, 32)},
+        {"an unreadable name is no name", FALSE, "garbage", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(std::string(quillon::reprint::KeptUserName(c.read, c.name.c_str()).Str()),
+                  c.kept);
+    }
 }
 
 } // namespace

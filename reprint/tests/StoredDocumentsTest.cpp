@@ -155,19 +155,26 @@ TEST_F(StoredDocumentsTest, PrintOrderIsPrunedAfterARebuild) {
     EXPECT_EQ(m_client.GetPrintOrderCount(), 0u);
 }
 
-class MalformedListTest : public VellumTest {};
+// Lists the real status manager never sends, from the scripted stand-in; the user sees every
+// document, so only the list's shape decides.
+class MalformedListTest : public VellumTest {
+protected:
+    void SetUp() override {
+        VellumTest::SetUp();
+        UseFakeStatusManager("scripted");
+        ASSERT_TRUE(m_client.LoadStatusManager());
+        ASSERT_TRUE(m_client.SetPrinterName("Fake"));
+        ASSERT_TRUE(m_client.Connect());
+        FakeItem(kUserAuthority, quillon::statmon::EncodeDword(kAuthorityAll));
+    }
+    CStatusClient m_client;
+};
 
 TEST_F(MalformedListTest, ImagesThatDoNotHoldTheirCountAreNotUsed) {
-    UseFakeStatusManager("scripted");
-    CStatusClient client;
-    ASSERT_TRUE(client.LoadStatusManager());
-    ASSERT_TRUE(client.SetPrinterName("Fake"));
-    ASSERT_TRUE(client.Connect());
-    FakeItem(kUserAuthority, quillon::statmon::EncodeDword(kAuthorityAll));
     SpoolInfoEntry good = Document(4, "a");
     FakeItem(kPrivateSpoolInfo, quillon::statmon::EncodeList(std::vector<SpoolInfoEntry>{good}));
-    client.ReadAllItems();
-    ASSERT_EQ(client.GetDocumentMap().GetCount(), 1);
+    m_client.ReadAllItems();
+    ASSERT_EQ(m_client.GetDocumentMap().GetCount(), 1);
 
     struct Case {
         const char* what;
@@ -186,27 +193,21 @@ TEST_F(MalformedListTest, ImagesThatDoNotHoldTheirCountAreNotUsed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FakeItem(kPrivateSpoolInfo, c.image);
-        EXPECT_FALSE(client.ReadSpoolInfo());
-        EXPECT_TRUE(client.FilterStatusMessage(0x415, 0, 0)) << "an unreadable list is a change";
-        EXPECT_EQ(client.GetDocumentMap().GetCount(), 0);
+        EXPECT_FALSE(m_client.ReadSpoolInfo());
+        EXPECT_TRUE(m_client.FilterStatusMessage(0x415, 0, 0)) << "an unreadable list is a change";
+        EXPECT_EQ(m_client.GetDocumentMap().GetCount(), 0);
     }
 }
 
 TEST_F(MalformedListTest, UnterminatedStringsAreCutInsideTheirFields) {
-    UseFakeStatusManager("scripted");
-    CStatusClient client;
-    ASSERT_TRUE(client.LoadStatusManager());
-    ASSERT_TRUE(client.SetPrinterName("Fake"));
-    ASSERT_TRUE(client.Connect());
-    FakeItem(kUserAuthority, quillon::statmon::EncodeDword(kAuthorityAll));
     SpoolInfoEntry entry = Document(8, "a");
     std::memset(entry.name, 'N', sizeof entry.name);
     std::memset(entry.owner, 'O', sizeof entry.owner);
     entry.owner[30] = '\x83'; // a lead byte whose trail would be outside the field
     entry.owner[31] = '\x76';
     FakeItem(kPrivateSpoolInfo, quillon::statmon::EncodeList(std::vector<SpoolInfoEntry>{entry}));
-    client.ReadAllItems();
-    const CStoredDocument* document = client.FindDocument(8);
+    m_client.ReadAllItems();
+    const CStoredDocument* document = m_client.FindDocument(8);
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(std::string(document->Entry().name), std::string(255, 'N'));
     EXPECT_EQ(std::string(document->Entry().owner), std::string(30, 'O'));

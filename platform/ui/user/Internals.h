@@ -8,7 +8,13 @@
 
 #include "platform/ui/user/WindowTable.h"
 
+struct CBT_CREATEWNDA;
+
 namespace quillon::ui::detail {
+
+// Runs the calling thread's creation hooks for a window that exists but has had no message yet;
+// non-zero refuses the window.
+LRESULT CallCreationHooks(HWND window, CBT_CREATEWNDA* create);
 
 // Text into a caller's buffer of `capacity` bytes (at least one): cut to fit and always
 // terminated. Returns the bytes copied, terminator not counted.

@@ -11,6 +11,7 @@
 #include "platform/ui/user/Desktop.h"
 #include "platform/ui/user/Dialogs.h"
 #include "platform/ui/user/Help.h"
+#include "platform/ui/user/Hooks.h"
 #include "platform/ui/user/Input.h"
 #include "platform/ui/user/Menus.h"
 #include "platform/ui/user/Messages.h"

@@ -308,6 +308,17 @@ HWND CreateWindowInternal(DWORD exStyle, LPCSTR className, LPCSTR windowName, DW
     cs.lpszClass = className;
     cs.dwExStyle = exStyle;
 
+    auto failCreate = [&]() {
+        SendMessageA(handle, WM_NCDESTROY, 0, 0);
+        std::vector<std::shared_ptr<Window>> freed;
+        std::lock_guard lock(S().mutex);
+        FreeTreeLocked(handle, freed);
+    };
+    CBT_CREATEWNDA creation{&cs, HWND_TOP};
+    if (CallCreationHooks(handle, &creation) != 0) {
+        failCreate();
+        return nullptr;
+    }
     if ((style & WS_THICKFRAME) || (style & (WS_POPUP | WS_CHILD)) == 0) {
         MINMAXINFO info{};
         info.ptMaxSize = POINT{GetSystemMetrics(SM_CXMAXIMIZED), GetSystemMetrics(SM_CYMAXIMIZED)};
@@ -317,12 +328,6 @@ HWND CreateWindowInternal(DWORD exStyle, LPCSTR className, LPCSTR windowName, DW
             POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
         SendMessageA(handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
     }
-    auto failCreate = [&]() {
-        SendMessageA(handle, WM_NCDESTROY, 0, 0);
-        std::vector<std::shared_ptr<Window>> freed;
-        std::lock_guard lock(S().mutex);
-        FreeTreeLocked(handle, freed);
-    };
     if (!SendMessageA(handle, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
         failCreate();
         return nullptr;
