@@ -144,52 +144,7 @@ private:
 
 } // namespace quillon::classlib
 
-// String keys compared byte for byte. The map does not own the objects it holds.
-class CMapStringToOb : public CObject {
-public:
-    explicit CMapStringToOb(int blockSize = 10) : m_map(blockSize) {}
-
-    int GetCount() const { return m_map.GetCount(); }
-    BOOL IsEmpty() const { return m_map.IsEmpty(); }
-    void InitHashTable(UINT hashSize) { m_map.InitHashTable(hashSize); }
-    UINT GetHashTableSize() const { return m_map.GetHashTableSize(); }
-    BOOL Lookup(LPCSTR key, CObject*& value) const { return m_map.Lookup(key, value); }
-    CObject*& operator[](LPCSTR key) { return m_map[key]; }
-    void SetAt(LPCSTR key, CObject* value) { m_map.SetAt(key, value); }
-    BOOL RemoveKey(LPCSTR key) { return m_map.RemoveKey(key); }
-    void RemoveAll() { m_map.RemoveAll(); }
-    POSITION GetStartPosition() const { return m_map.GetStartPosition(); }
-    void GetNextAssoc(POSITION& position, CString& key, CObject*& value) const {
-        m_map.GetNextAssoc(position, key, value);
-    }
-
-private:
-    quillon::classlib::HashMap<CString, LPCSTR, CObject*> m_map;
-};
-
-class CMapStringToPtr : public CObject {
-public:
-    explicit CMapStringToPtr(int blockSize = 10) : m_map(blockSize) {}
-
-    int GetCount() const { return m_map.GetCount(); }
-    BOOL IsEmpty() const { return m_map.IsEmpty(); }
-    void InitHashTable(UINT hashSize) { m_map.InitHashTable(hashSize); }
-    UINT GetHashTableSize() const { return m_map.GetHashTableSize(); }
-    BOOL Lookup(LPCSTR key, void*& value) const { return m_map.Lookup(key, value); }
-    void*& operator[](LPCSTR key) { return m_map[key]; }
-    void SetAt(LPCSTR key, void* value) { m_map.SetAt(key, value); }
-    BOOL RemoveKey(LPCSTR key) { return m_map.RemoveKey(key); }
-    void RemoveAll() { m_map.RemoveAll(); }
-    POSITION GetStartPosition() const { return m_map.GetStartPosition(); }
-    void GetNextAssoc(POSITION& position, CString& key, void*& value) const {
-        m_map.GetNextAssoc(position, key, value);
-    }
-
-private:
-    quillon::classlib::HashMap<CString, LPCSTR, void*> m_map;
-};
-
-// The typed hash map, here for number keys (HashKey(DWORD)).
+// The typed hash map; keys hash with HashKey of their argument type (DWORD or LPCSTR).
 template <typename Key, typename ArgKey, typename Value, typename ArgValue>
 class CMap : public CObject {
 public:
@@ -211,6 +166,17 @@ public:
 
 private:
     quillon::classlib::HashMap<Key, ArgKey, Value> m_map;
+};
+
+// String keys compared byte for byte. The maps do not own the objects they hold.
+class CMapStringToOb : public CMap<CString, LPCSTR, CObject*, CObject*> {
+public:
+    explicit CMapStringToOb(int blockSize = 10) : CMap(blockSize) {}
+};
+
+class CMapStringToPtr : public CMap<CString, LPCSTR, void*, void*> {
+public:
+    explicit CMapStringToPtr(int blockSize = 10) : CMap(blockSize) {}
 };
 
 // A growable array with the class library's index operations.

@@ -1,16 +1,58 @@
 #include "classlib/Controls.h"
 
+#include "classlib/ControlTemporaries.h"
 #include "classlib/HandleMap.h"
 #include "classlib/ImageList.h"
 
 namespace {
+
+// Temporary wrappers of the typed controls, released with the plain windows' ones.
+struct ControlTemporaries {
+    quillon::classlib::HandleMap<HWND, CListBox> listBoxes;
+    quillon::classlib::HandleMap<HWND, CHeaderCtrl> headers;
+};
+
+ControlTemporaries& Temporaries() {
+    thread_local ControlTemporaries maps;
+    return maps;
+}
+
 BOOL CreateControl(CWnd& control, LPCSTR className, LPCSTR text, DWORD style, const RECT& rect,
                    CWnd* parent, UINT id) {
     return control.CreateEx(0, className, text, style | WS_CHILD, rect.left, rect.top,
                             rect.right - rect.left, rect.bottom - rect.top, AfxHwndOf(parent),
                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)));
 }
+
+// The parent's owner-draw requests go to the control's own DrawItem (and MeasureItem where it
+// has one); anything else takes the usual reflection.
+template <typename Control>
+BOOL OwnerDrawChildNotify(Control& control, UINT message, WPARAM wParam, LPARAM lParam,
+                          LRESULT* pResult) {
+    constexpr bool measures = requires(Control & c) {
+        c.MeasureItem(LPMEASUREITEMSTRUCT{});
+    };
+    if (message == WM_DRAWITEM) {
+        control.DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    } else if (measures && message == WM_MEASUREITEM) {
+        if constexpr (measures)
+            control.MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
+    } else {
+        return control.CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    }
+    if (pResult)
+        *pResult = TRUE;
+    return TRUE;
+}
+
 } // namespace
+
+namespace quillon::classlib {
+void DeleteControlTemporaries() {
+    Temporaries().listBoxes.DeleteTemporaries();
+    Temporaries().headers.DeleteTemporaries();
+}
+} // namespace quillon::classlib
 
 BOOL CButton::Create(LPCSTR caption, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     return CreateControl(*this, "BUTTON", caption, style, rect, parent, id);
@@ -19,12 +61,7 @@ BOOL CButton::Create(LPCSTR caption, DWORD style, const RECT& rect, CWnd* parent
 void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
 
 BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    if (message != WM_DRAWITEM)
-        return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-    if (pResult)
-        *pResult = TRUE;
-    return TRUE;
+    return OwnerDrawChildNotify(*this, message, wParam, lParam, pResult);
 }
 
 BOOL CStatic::Create(LPCSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
@@ -50,16 +87,9 @@ void CEdit::GetSel(int& start, int& end) const {
 }
 
 CListBox* CListBox::FromHandle(HWND hWnd) {
-    if (hWnd == nullptr)
-        return nullptr;
     if (auto* permanent = dynamic_cast<CListBox*>(CWnd::FromHandlePermanent(hWnd)))
         return permanent;
-    thread_local quillon::classlib::HandleMap<HWND, CListBox> map;
-    return map.Temporary(hWnd, [hWnd] {
-        auto box = std::make_unique<CListBox>();
-        box->m_hWnd = hWnd;
-        return box;
-    });
+    return Temporaries().listBoxes.Temporary(hWnd, &CWnd::m_hWnd);
 }
 
 BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
@@ -80,16 +110,7 @@ void CComboBox::DrawItem(LPDRAWITEMSTRUCT) {}
 void CComboBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
 
 BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    if (message == WM_DRAWITEM) {
-        DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-    } else if (message == WM_MEASUREITEM) {
-        MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
-    } else {
-        return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-    }
-    if (pResult)
-        *pResult = TRUE;
-    return TRUE;
+    return OwnerDrawChildNotify(*this, message, wParam, lParam, pResult);
 }
 
 void CSpinButtonCtrl::GetRange(int& lower, int& upper) const {
@@ -181,16 +202,9 @@ int CListCtrl::InsertColumn(int index, LPCSTR heading, int format, int width, in
 
 CHeaderCtrl* CListCtrl::GetHeaderCtrl() const {
     HWND header = reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER));
-    if (header == nullptr)
-        return nullptr;
     if (auto* permanent = dynamic_cast<CHeaderCtrl*>(CWnd::FromHandlePermanent(header)))
         return permanent;
-    thread_local quillon::classlib::HandleMap<HWND, CHeaderCtrl> map;
-    return map.Temporary(header, [header] {
-        auto control = std::make_unique<CHeaderCtrl>();
-        control->m_hWnd = header;
-        return control;
-    });
+    return Temporaries().headers.Temporary(header, &CWnd::m_hWnd);
 }
 
 CImageList* CListCtrl::SetImageList(CImageList* list, int kind) {
@@ -207,10 +221,5 @@ BOOL CListCtrl::GetItemRect(int index, LPRECT rect, UINT code) const {
 void CListCtrl::DrawItem(LPDRAWITEMSTRUCT) {}
 
 BOOL CListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    if (message != WM_DRAWITEM)
-        return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-    if (pResult)
-        *pResult = TRUE;
-    return TRUE;
+    return OwnerDrawChildNotify(*this, message, wParam, lParam, pResult);
 }

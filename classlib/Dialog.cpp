@@ -1,6 +1,7 @@
 #include "classlib/Dialog.h"
 
 #include "classlib/Gdi.h"
+#include "classlib/Guarded.h"
 #include "classlib/WinApp.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -31,20 +32,23 @@ INT_PTR AfxDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
     if (dialog == nullptr)
         return FALSE;
     if (message == WM_INITDIALOG) {
-        try {
-            return dialog->OnInitDialog();
-        } catch (CException* e) {
-            if (!dynamic_cast<CUserException*>(e))
-                e->ReportError(MB_ICONSTOP);
-            e->Delete();
-            return TRUE;
-        }
+        BOOL focusDefault = TRUE;
+        quillon::classlib::CallGuarded([&] { focusDefault = dialog->OnInitDialog(); });
+        return focusDefault;
     }
     // The font of the template arrives before the dialog is routed through its object.
     if (message == WM_SETFONT && justAttached)
         dialog->OnSetFont(CFont::FromHandle(reinterpret_cast<HFONT>(wParam)));
     return FALSE;
 }
+
+namespace {
+HWND ParentOrMainWindow(CWnd* parent) {
+    if (parent == nullptr)
+        parent = AfxGetMainWnd();
+    return AfxHwndOf(parent);
+}
+} // namespace
 
 CDialog::CDialog() = default;
 
@@ -57,12 +61,12 @@ CDialog::CDialog(LPCSTR lpszTemplateName, CWnd* pParentWnd)
     : m_lpszTemplateName(lpszTemplateName), m_pParentWnd(pParentWnd) {}
 
 HWND CDialog::CreateFromResource(HWND owner) {
-    CWnd* saved = quillon::classlib::PendingWindow();
-    quillon::classlib::SetPendingWindow(this);
-    HWND hWnd =
-        CreateDialogParamA(AfxGetResourceHandle(), m_lpszTemplateName, owner, &AfxDlgProc, 0);
-    if (quillon::classlib::PendingWindow() == this)
-        quillon::classlib::SetPendingWindow(saved);
+    HWND hWnd = nullptr;
+    {
+        quillon::classlib::PendingWindowScope pending(this);
+        hWnd =
+            CreateDialogParamA(AfxGetResourceHandle(), m_lpszTemplateName, owner, &AfxDlgProc, 0);
+    }
     if (hWnd == nullptr) {
         if (m_hWnd != nullptr)
             UnsubclassWindow();
@@ -83,21 +87,12 @@ BOOL CDialog::Create(LPCSTR lpszTemplateName, CWnd* pParentWnd) {
     if (IS_INTRESOURCE(lpszTemplateName) && m_nIDHelp == 0)
         m_nIDHelp = LOWORD(reinterpret_cast<ULONG_PTR>(lpszTemplateName));
     m_pParentWnd = pParentWnd;
-    HWND owner = AfxHwndOf(pParentWnd);
-    if (owner == nullptr) {
-        if (CWnd* main = AfxGetMainWnd())
-            owner = main->m_hWnd;
-    }
-    return CreateFromResource(owner) != nullptr;
+    return CreateFromResource(ParentOrMainWindow(pParentWnd)) != nullptr;
 }
 
 INT_PTR CDialog::DoModal() {
     // The owner is the parent's top-level window, or the main window when there is no parent.
-    HWND owner = AfxHwndOf(m_pParentWnd);
-    if (owner == nullptr) {
-        if (CWnd* main = AfxGetMainWnd())
-            owner = main->m_hWnd;
-    }
+    HWND owner = ParentOrMainWindow(m_pParentWnd);
     while (owner != nullptr && (GetWindowLongA(owner, GWL_STYLE) & WS_CHILD))
         owner = ::GetParent(owner);
     bool enableOwner = false;
@@ -173,11 +168,6 @@ BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
 }
 
 BOOL CDialog::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {
-    if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
-        return TRUE;
-    // Plain commands go on to the application object.
-    if (HIWORD(static_cast<DWORD>(nCode)) != 0)
-        return FALSE;
-    CWinApp* app = AfxGetApp();
-    return app != nullptr && app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    return CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo) ||
+           quillon::classlib::RouteCommandToApp(nID, nCode, pExtra, pHandlerInfo);
 }

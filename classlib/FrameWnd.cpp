@@ -67,12 +67,8 @@ void CFrameWnd::PostNcDestroy() {
 }
 
 BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {
-    if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
-        return TRUE;
-    if (HIWORD(static_cast<DWORD>(nCode)) != 0)
-        return FALSE;
-    CWinApp* app = AfxGetApp();
-    return app != nullptr && app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    return CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo) ||
+           quillon::classlib::RouteCommandToApp(nID, nCode, pExtra, pHandlerInfo);
 }
 
 void CFrameWnd::OnClose() {

@@ -24,17 +24,6 @@ GdiTemporaries& Temporaries() {
     return maps;
 }
 
-template <typename Object, typename Handle>
-Object* Wrap(quillon::classlib::HandleMap<Handle, Object>& map, Handle handle) {
-    if (handle == nullptr)
-        return nullptr;
-    return map.Temporary(handle, [handle] {
-        auto object = std::make_unique<Object>();
-        object->m_hObject = handle;
-        return object;
-    });
-}
-
 } // namespace
 
 BOOL CGdiObject::Attach(HGDIOBJ handle) {
@@ -66,7 +55,7 @@ BOOL CGdiObject::CreateStockObject(int index) {
 }
 
 CGdiObject* CGdiObject::FromHandle(HGDIOBJ handle) {
-    return Wrap(Temporaries().objects, handle);
+    return Temporaries().objects.Temporary(handle, &CGdiObject::m_hObject);
 }
 
 void CGdiObject::DeleteTempMap() {
@@ -79,7 +68,7 @@ void CGdiObject::DeleteTempMap() {
 }
 
 CPen* CPen::FromHandle(HPEN handle) {
-    return Wrap(Temporaries().pens, handle);
+    return Temporaries().pens.Temporary(handle, &CGdiObject::m_hObject);
 }
 
 BOOL CBrush::CreateSysColorBrush(int index) {
@@ -89,7 +78,7 @@ BOOL CBrush::CreateSysColorBrush(int index) {
 }
 
 CBrush* CBrush::FromHandle(HBRUSH handle) {
-    return Wrap(Temporaries().brushes, handle);
+    return Temporaries().brushes.Temporary(handle, &CGdiObject::m_hObject);
 }
 
 BOOL CFont::CreatePointFontIndirect(const LOGFONTA* logFont, CDC* dc) {
@@ -120,7 +109,7 @@ BOOL CFont::CreatePointFont(int pointSize, LPCSTR faceName, CDC* dc) {
 }
 
 CFont* CFont::FromHandle(HFONT handle) {
-    return Wrap(Temporaries().fonts, handle);
+    return Temporaries().fonts.Temporary(handle, &CGdiObject::m_hObject);
 }
 
 BOOL CBitmap::LoadBitmap(UINT id) {
@@ -136,7 +125,7 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height) {
 }
 
 CBitmap* CBitmap::FromHandle(HBITMAP handle) {
-    return Wrap(Temporaries().bitmaps, handle);
+    return Temporaries().bitmaps.Temporary(handle, &CGdiObject::m_hObject);
 }
 
 CDC::~CDC() {
@@ -168,13 +157,7 @@ BOOL CDC::DeleteDC() {
 }
 
 CDC* CDC::FromHandle(HDC dc) {
-    if (dc == nullptr)
-        return nullptr;
-    return Temporaries().dcs.Temporary(dc, [dc] {
-        auto object = std::make_unique<CDC>();
-        object->m_hDC = dc;
-        return object;
-    });
+    return Temporaries().dcs.Temporary(dc, &CDC::m_hDC);
 }
 
 void CDC::DeleteTempMap() {

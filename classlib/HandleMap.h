@@ -25,12 +25,17 @@ public:
             m_permanent.erase(it);
     }
 
-    // The temporary wrapper of the handle, made with `make` the first time.
-    template <typename Make> Object* Temporary(Handle handle, Make&& make) {
+    // The temporary wrapper of the handle (NULL for NULL): made the first time, as a new
+    // object whose handle member `field` holds it.
+    template <typename Owner, typename Field>
+    Object* Temporary(Handle handle, Field Owner::*field) {
+        if (handle == nullptr)
+            return nullptr;
         auto it = m_temporary.find(handle);
         if (it != m_temporary.end())
             return it->second.get();
-        std::unique_ptr<Object> object = make();
+        auto object = std::make_unique<Object>();
+        (*object).*field = handle;
         Object* raw = object.get();
         m_temporary.emplace(handle, std::move(object));
         return raw;

@@ -35,13 +35,17 @@ HIMAGELIST CImageList::Detach() {
     return list;
 }
 
-CImageList* CImageList::FromHandle(HIMAGELIST list) {
-    if (list == nullptr)
-        return nullptr;
+namespace {
+quillon::classlib::HandleMap<HIMAGELIST, CImageList>& ImageLists() {
     thread_local quillon::classlib::HandleMap<HIMAGELIST, CImageList> map;
-    return map.Temporary(list, [list] {
-        auto object = std::make_unique<CImageList>();
-        object->m_hImageList = list;
-        return object;
-    });
+    return map;
+}
+} // namespace
+
+CImageList* CImageList::FromHandle(HIMAGELIST list) {
+    return ImageLists().Temporary(list, &CImageList::m_hImageList);
+}
+
+void CImageList::DeleteTempMap() {
+    ImageLists().DeleteTemporaries();
 }

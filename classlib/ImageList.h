@@ -32,5 +32,6 @@ public:
     COLORREF SetBkColor(COLORREF colour) { return ImageList_SetBkColor(m_hImageList, colour); }
 
     static CImageList* FromHandle(HIMAGELIST list);
+    static void DeleteTempMap();
     void ReleaseBorrowedHandle() { m_hImageList = nullptr; }
 };

@@ -34,13 +34,7 @@ BOOL CMenu::DestroyMenu() {
 }
 
 CMenu* CMenu::FromHandle(HMENU menu) {
-    if (menu == nullptr)
-        return nullptr;
-    return Menus().Temporary(menu, [menu] {
-        auto object = std::make_unique<CMenu>();
-        object->m_hMenu = menu;
-        return object;
-    });
+    return Menus().Temporary(menu, &CMenu::m_hMenu);
 }
 
 void CMenu::DeleteTempMap() {

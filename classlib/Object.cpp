@@ -1,5 +1,6 @@
 #include "classlib/Object.h"
 
+#include "classlib/Guarded.h"
 #include "classlib/WinApp.h"
 #include "platform/text/Text.h"
 
@@ -52,3 +53,18 @@ void AfxThrowUserException() {
 void AfxThrowNotSupportedException() {
     throw new CNotSupportedException;
 }
+
+namespace quillon::classlib {
+
+void ReportUncaught(CException* e) {
+    if (!dynamic_cast<CUserException*>(e))
+        e->ReportError(MB_ICONSTOP);
+    e->Delete();
+}
+
+void ReportOutOfMemory() {
+    CMemoryException memory;
+    memory.ReportError(MB_ICONSTOP);
+}
+
+} // namespace quillon::classlib

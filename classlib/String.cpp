@@ -85,23 +85,42 @@ CString CString::Mid(int first, int count) const {
     return CString(part.data(), static_cast<int>(part.size()));
 }
 
+namespace {
+
+// Bytes of the character at `at`: a lead byte takes the byte after it along, so that a trail
+// byte (which may equal '\\' or a letter) is never matched on its own.
+size_t CharLength(const std::string& text, size_t at) {
+    return IsDBCSLeadByte(static_cast<BYTE>(text[at])) && at + 1 < text.size() ? 2 : 1;
+}
+
+} // namespace
+
 int CString::Find(char ch, int start) const {
-    if (start < 0 || start >= GetLength())
+    if (start < 0)
         return -1;
-    size_t at = m_data.find(ch, static_cast<size_t>(start));
-    return at == std::string::npos ? -1 : static_cast<int>(at);
+    for (size_t at = static_cast<size_t>(start); at < m_data.size(); at += CharLength(m_data, at))
+        if (m_data[at] == ch && CharLength(m_data, at) == 1)
+            return static_cast<int>(at);
+    return -1;
 }
 
 int CString::Find(LPCSTR text, int start) const {
     if (!text || start < 0 || start > GetLength())
         return -1;
-    size_t at = m_data.find(text, static_cast<size_t>(start));
-    return at == std::string::npos ? -1 : static_cast<int>(at);
+    size_t length = std::strlen(text);
+    for (size_t at = static_cast<size_t>(start); at + length <= m_data.size();
+         at += CharLength(m_data, at))
+        if (m_data.compare(at, length, text) == 0)
+            return static_cast<int>(at);
+    return -1;
 }
 
 int CString::ReverseFind(char ch) const {
-    size_t at = m_data.rfind(ch);
-    return at == std::string::npos ? -1 : static_cast<int>(at);
+    int found = -1;
+    for (size_t at = 0; at < m_data.size(); at += CharLength(m_data, at))
+        if (m_data[at] == ch && CharLength(m_data, at) == 1)
+            found = static_cast<int>(at);
+    return found;
 }
 
 void CString::MakeLower() {
@@ -144,9 +163,8 @@ int CString::Replace(LPCSTR from, LPCSTR to) {
     std::string with = to ? to : "";
     size_t fromLength = std::strlen(from);
     int replaced = 0;
-    for (size_t at = m_data.find(from); at != std::string::npos;
-         at = m_data.find(from, at + with.size())) {
-        m_data.replace(at, fromLength, with);
+    for (int at = Find(from); at >= 0; at = Find(from, at + static_cast<int>(with.size()))) {
+        m_data.replace(static_cast<size_t>(at), fromLength, with);
         ++replaced;
     }
     return replaced;

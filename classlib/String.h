@@ -1,7 +1,7 @@
 #pragma once
 // CString: a byte string in the ANSI code page (CP932), with value semantics. Positions and
-// lengths count bytes, as the class library's multi-byte build does; only the case operations
-// and the no-case comparison know about double-byte characters.
+// lengths count bytes, as the class library's multi-byte build does; searching, the case
+// operations and the no-case comparison step over double-byte characters whole.
 
 #include "platform/base/Types.h"
 
@@ -55,8 +55,10 @@ public:
     int Delete(int index, int count = 1);
     int Replace(LPCSTR from, LPCSTR to);
 
-    void Format(LPCSTR format, ...);
-    void FormatV(LPCSTR format, va_list args);
+    // Checked as printf is: an object cannot travel through "...", so a CString argument is
+    // passed as (LPCSTR).
+    void Format(LPCSTR format, ...) __attribute__((format(printf, 2, 3)));
+    void FormatV(LPCSTR format, va_list args) __attribute__((format(printf, 2, 0)));
 
     // Loads a string resource of the current resource module; FALSE (and empty) when missing.
     BOOL LoadString(UINT id);

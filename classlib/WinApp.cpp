@@ -1,6 +1,8 @@
 #include "classlib/WinApp.h"
 
 #include "classlib/Gdi.h"
+#include "classlib/Guarded.h"
+#include "classlib/ImageList.h"
 #include "classlib/Menu.h"
 #include "platform/modules/Modules.h"
 #include "platform/resources/Resources.h"
@@ -74,6 +76,7 @@ BOOL CWinApp::OnIdle(LONG lCount) {
     CGdiObject::DeleteTempMap();
     CDC::DeleteTempMap();
     CMenu::DeleteTempMap();
+    CImageList::DeleteTempMap();
     return FALSE;
 }
 
@@ -172,6 +175,13 @@ int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {
     return AfxMessageBox(text, nType, nIDHelp == static_cast<UINT>(-1) ? nIDPrompt : nIDHelp);
 }
 
+BOOL quillon::classlib::RouteCommandToApp(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {
+    if (HIWORD(static_cast<DWORD>(nCode)) != 0)
+        return FALSE;
+    CWinApp* app = AfxGetApp();
+    return app != nullptr && app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 BOOL AfxPreTranslateMessage(MSG* pMsg) {
     if (g_app != nullptr)
         return g_app->PreTranslateMessage(pMsg);
@@ -186,20 +196,17 @@ int AfxWinMain(HINSTANCE, HINSTANCE, LPSTR lpCmdLine, int nCmdShow) {
     app->m_lpCmdLine = lpCmdLine;
     app->m_nCmdShow = nCmdShow;
     int result = -1;
-    try {
+    bool finished = quillon::classlib::CallGuarded([&] {
         if (!app->InitApplication() || !app->InitInstance()) {
             // A program that fails to start still gets its clean-up.
             if (CWnd* main = app->m_pMainWnd) {
                 if (main->m_hWnd != nullptr)
                     main->DestroyWindow();
             }
-            return app->ExitInstance();
+            result = app->ExitInstance();
+            return;
         }
         result = app->Run();
-    } catch (CException* e) {
-        e->ReportError(MB_ICONSTOP);
-        e->Delete();
-        result = -1;
-    }
-    return result;
+    });
+    return finished ? result : -1;
 }

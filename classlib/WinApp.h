@@ -68,5 +68,11 @@ LPCSTR AfxGetAppName();
 int AfxMessageBox(LPCSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = static_cast<UINT>(-1));
 BOOL AfxPreTranslateMessage(MSG* pMsg);
+namespace quillon::classlib {
+// The last stop of a plain command that a frame's or dialog's own maps leave: the application
+// object's map. Notifications and reflected messages never go there.
+BOOL RouteCommandToApp(UINT nID, int nCode, void* pExtra, void* pHandlerInfo);
+} // namespace quillon::classlib
+
 // What the program entry does: InitInstance, then Run, or ExitInstance when InitInstance fails.
 int AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);

@@ -1,7 +1,9 @@
 #include "classlib/Wnd.h"
 
+#include "classlib/ControlTemporaries.h"
 #include "classlib/DataExchange.h"
 #include "classlib/Gdi.h"
+#include "classlib/Guarded.h"
 #include "classlib/HandleMap.h"
 #include "classlib/Menu.h"
 #include "classlib/WinApp.h"
@@ -33,20 +35,28 @@ bool KeyDown(int key) {
     return GetKeyState(key) < 0;
 }
 
-LRESULT CallWindow(CWnd* window, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    CurrentMessage saved = g_current;
-    g_current = {window, message, wParam, lParam};
-    LRESULT result = 0;
-    try {
-        result = window->WindowProc(message, wParam, lParam);
-    } catch (CException* e) {
-        // An exception must not cross the platform's frames; report it as the library does.
-        if (!dynamic_cast<CUserException*>(e))
-            e->ReportError(MB_ICONSTOP);
-        e->Delete();
-        result = message == WM_CREATE ? -1 : 0;
+// Puts back the message Default() answers for when a handler returns or throws.
+class CurrentMessageScope {
+public:
+    explicit CurrentMessageScope(const CurrentMessage& message) : m_saved(g_current) {
+        g_current = message;
     }
-    g_current = saved;
+    ~CurrentMessageScope() { g_current = m_saved; }
+    CurrentMessageScope(const CurrentMessageScope&) = delete;
+    CurrentMessageScope& operator=(const CurrentMessageScope&) = delete;
+
+private:
+    CurrentMessage m_saved;
+};
+
+LRESULT CallWindow(CWnd* window, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    {
+        CurrentMessageScope scope({window, message, wParam, lParam});
+        if (!quillon::classlib::CallGuarded(
+                [&] { result = window->WindowProc(message, wParam, lParam); }))
+            result = message == WM_CREATE ? -1 : 0;
+    }
     // A handler of WM_NCDESTROY that skipped the base handling still must not leave the
     // object attached to a dead handle.
     if (message == WM_NCDESTROY && CWnd::FromHandlePermanent(hWnd) == window) {
@@ -133,11 +143,7 @@ CWnd* CWnd::FromHandle(HWND hWnd) {
         return nullptr;
     if (CWnd* window = FromHandlePermanent(hWnd))
         return window;
-    return Windows().Temporary(hWnd, [hWnd] {
-        auto window = std::make_unique<CWnd>();
-        window->m_hWnd = hWnd;
-        return window;
-    });
+    return Windows().Temporary(hWnd, &CWnd::m_hWnd);
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
@@ -146,6 +152,7 @@ CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
 
 void CWnd::DeleteTempMap() {
     Windows().DeleteTemporaries();
+    quillon::classlib::DeleteControlTemporaries();
 }
 
 BOOL CWnd::Attach(HWND hWnd) {
@@ -215,13 +222,13 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
     }
     if (cs.lpszClass == nullptr)
         cs.lpszClass = quillon::classlib::DefaultWindowClass();
-    CWnd* saved = g_pending;
-    g_pending = this;
-    HWND hWnd = CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName,
-                                static_cast<DWORD>(cs.style), cs.x, cs.y, cs.cx, cs.cy,
-                                cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
-    if (g_pending == this)
-        g_pending = saved;
+    HWND hWnd = nullptr;
+    {
+        quillon::classlib::PendingWindowScope pending(this);
+        hWnd = CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName,
+                               static_cast<DWORD>(cs.style), cs.x, cs.y, cs.cx, cs.cy,
+                               cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
+    }
     if (hWnd == nullptr) {
         if (m_hWnd != nullptr)
             Detach();

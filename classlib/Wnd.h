@@ -217,6 +217,25 @@ namespace quillon::classlib {
 // this thread.
 void SetPendingWindow(CWnd* window);
 CWnd* PendingWindow();
+
+// Makes the window pending for one creation call and then puts back the one pending before
+// (creations nest when a window makes its children while it is being created).
+class PendingWindowScope {
+public:
+    explicit PendingWindowScope(CWnd* window) : m_window(window), m_saved(PendingWindow()) {
+        SetPendingWindow(window);
+    }
+    ~PendingWindowScope() {
+        if (PendingWindow() == m_window)
+            SetPendingWindow(m_saved);
+    }
+    PendingWindowScope(const PendingWindowScope&) = delete;
+    PendingWindowScope& operator=(const PendingWindowScope&) = delete;
+
+private:
+    CWnd* m_window;
+    CWnd* m_saved;
+};
 // The window class the library registers for plain windows and frames.
 LPCSTR DefaultWindowClass();
 } // namespace quillon::classlib

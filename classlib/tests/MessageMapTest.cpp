@@ -1,8 +1,11 @@
 #include "classlib/Afx.h"
 #include "classlib/tests/Recorder.h"
 #include "platform/testing/TempRoot.h"
+#include "platform/ui/user/Testing.h"
 
 #include <gtest/gtest.h>
+
+#include <new>
 
 using classlib_test::Call;
 using classlib_test::Calls;
@@ -198,6 +201,44 @@ TEST_F(MessageMap, SubclassingRoutesAControlThroughItsObjectAndBack) {
     char text[8] = {0};
     GetWindowTextA(edit, text, sizeof text);
     EXPECT_STREQ(text, "123");
+}
+
+// A handler that runs out of memory inside a nested message: the class library reports it and
+// the outer handler's Default() still answers for the outer message.
+class CAllocatingWnd : public CWnd {
+public:
+    LRESULT OnFail(WPARAM, LPARAM) { throw std::bad_alloc(); }
+    LRESULT OnSetText(WPARAM, LPARAM) {
+        m_nestedResult = SendMessage(UM_FAIL);
+        return Default();
+    }
+    static constexpr UINT UM_FAIL = WM_USER + 9;
+    LRESULT m_nestedResult = -1;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CAllocatingWnd, CWnd)
+ON_MESSAGE(UM_FAIL, OnFail)
+ON_MESSAGE(WM_SETTEXT, OnSetText)
+END_MESSAGE_MAP()
+
+TEST_F(MessageMap, ExhaustedMemoryInAHandlerIsReportedAndGoesNoFurther) {
+    namespace uitest = quillon::ui::testing;
+    uitest::SetMessageBoxAnswerer([](const uitest::MessageBoxCall&) { return IDOK; });
+    uitest::ClearMessageBoxCalls();
+    CAllocatingWnd window;
+    ASSERT_TRUE(window.CreateEx(0, nullptr, "before", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
+                                nullptr));
+    EXPECT_NO_THROW(window.SetWindowText("after"));
+    EXPECT_EQ(window.m_nestedResult, 0);
+    CString text;
+    window.GetWindowText(text);
+    EXPECT_EQ(text, "after");
+    auto boxes = uitest::MessageBoxCalls();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "メモリが不足しています。");
+    window.DestroyWindow();
 }
 
 } // namespace

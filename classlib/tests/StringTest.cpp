@@ -60,6 +60,18 @@ TEST(CString, FindAndReplace) {
     EXPECT_EQ(text, "a;;b;;c");
 }
 
+TEST(CString, SearchesNeverMatchTheSecondByteOfADoubleByteCharacter) {
+    // "ソ" is 0x83 0x5C in code page 932: its second byte is a backslash.
+    CString name("\\\\srv\\ソ");
+    ASSERT_EQ(name.GetLength(), 8);
+    EXPECT_EQ(name.ReverseFind('\\'), 5);
+    EXPECT_EQ(name.Find('\\', 6), -1);
+    EXPECT_EQ(name.Find("\\", 6), -1);
+    EXPECT_EQ(name.Find("ソ"), 6);
+    EXPECT_EQ(name.Replace("\\", "/"), 3);
+    EXPECT_EQ(name, "//srv/ソ");
+}
+
 TEST(CString, BufferAccessTakesTheLengthUpToTheTerminator) {
     CString text;
     LPSTR buffer = text.GetBuffer(16);
