@@ -13,33 +13,15 @@ ON_MESSAGE(WM_INITDIALOG, HandleInitDialog)
 ON_MESSAGE(WM_SETFONT, HandleSetFont)
 END_MESSAGE_MAP()
 
-INT_PTR AfxDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
-    CWnd* window = CWnd::FromHandlePermanent(hWnd);
-    bool justAttached = false;
-    if (window == nullptr) {
-        // The first message the dialog procedure sees: bind the dialog being created to its
-        // window and route the window's messages through it from now on.
-        auto* pending = dynamic_cast<CDialog*>(quillon::classlib::PendingWindow());
-        if (pending == nullptr || pending->m_hWnd != nullptr)
-            return FALSE;
-        quillon::classlib::SetPendingWindow(nullptr);
-        if (!pending->SubclassWindow(hWnd))
-            return FALSE;
-        window = pending;
-        justAttached = true;
-    }
-    auto* dialog = dynamic_cast<CDialog*>(window);
-    if (dialog == nullptr)
+// The dialog object is attached at the window's creation (PendingWindowScope), so every
+// message reaches its message map first; this procedure only answers WM_INITDIALOG.
+INT_PTR AfxDlgProc(HWND hWnd, UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/) {
+    auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(hWnd));
+    if (dialog == nullptr || message != WM_INITDIALOG)
         return FALSE;
-    if (message == WM_INITDIALOG) {
-        BOOL focusDefault = TRUE;
-        quillon::classlib::CallGuarded([&] { focusDefault = dialog->OnInitDialog(); });
-        return focusDefault;
-    }
-    // The font of the template arrives before the dialog is routed through its object.
-    if (message == WM_SETFONT && justAttached)
-        dialog->OnSetFont(CFont::FromHandle(reinterpret_cast<HFONT>(wParam)));
-    return FALSE;
+    BOOL focusDefault = TRUE;
+    quillon::classlib::CallGuarded([&] { focusDefault = dialog->OnInitDialog(); });
+    return focusDefault;
 }
 
 namespace {
@@ -72,9 +54,6 @@ HWND CDialog::CreateFromResource(HWND owner) {
             UnsubclassWindow();
         return nullptr;
     }
-    // A dialog whose procedure saw no message before creation ended is bound now.
-    if (m_hWnd == nullptr)
-        SubclassWindow(hWnd);
     return hWnd;
 }
 

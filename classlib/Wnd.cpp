@@ -68,7 +68,31 @@ LRESULT CallWindow(CWnd* window, HWND hWnd, UINT message, WPARAM wParam, LPARAM 
 
 } // namespace
 
+namespace {
+LRESULT CALLBACK AttachPendingAtCreation(int code, WPARAM wParam, LPARAM lParam) {
+    CWnd* pending = g_pending;
+    if (code == HCBT_CREATEWND && pending != nullptr && pending->m_hWnd == nullptr) {
+        g_pending = nullptr;
+        pending->SubclassWindow(reinterpret_cast<HWND>(wParam));
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+} // namespace
+
 namespace quillon::classlib {
+PendingWindowScope::PendingWindowScope(CWnd* window)
+    : m_window(window), m_saved(PendingWindow()),
+      m_hook(SetWindowsHookExA(WH_CBT, &AttachPendingAtCreation, nullptr, 0)) {
+    SetPendingWindow(window);
+}
+
+PendingWindowScope::~PendingWindowScope() {
+    if (m_hook != nullptr)
+        UnhookWindowsHookEx(m_hook);
+    if (PendingWindow() == m_window)
+        SetPendingWindow(m_saved);
+}
+
 void SetPendingWindow(CWnd* window) {
     g_pending = window;
 }
@@ -94,16 +118,8 @@ LPCSTR DefaultWindowClass() {
 
 LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     CWnd* window = CWnd::FromHandlePermanent(hWnd);
-    if (window == nullptr) {
-        CWnd* pending = g_pending;
-        if (pending == nullptr || pending->m_hWnd != nullptr)
-            return DefWindowProcA(hWnd, message, wParam, lParam);
-        // The first message of a window that CreateEx is making for this object.
-        g_pending = nullptr;
-        pending->Attach(hWnd);
-        pending->m_pfnSuper = DefWindowProcA;
-        window = pending;
-    }
+    if (window == nullptr)
+        return DefWindowProcA(hWnd, message, wParam, lParam);
     return CallWindow(window, hWnd, message, wParam, lParam);
 }
 
@@ -234,9 +250,6 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
             Detach();
         return FALSE;
     }
-    // A window of another class never ran our procedure: subclass it now.
-    if (m_hWnd == nullptr)
-        SubclassWindow(hWnd);
     return m_hWnd == hWnd;
 }
 

@@ -219,22 +219,20 @@ void SetPendingWindow(CWnd* window);
 CWnd* PendingWindow();
 
 // Makes the window pending for one creation call and then puts back the one pending before
-// (creations nest when a window makes its children while it is being created).
+// (creations nest when a window makes its children while it is being created). While it lasts,
+// a creation hook attaches the pending object to the new window before the window's first
+// message, so the object's message map sees WM_NCCREATE and WM_CREATE.
 class PendingWindowScope {
 public:
-    explicit PendingWindowScope(CWnd* window) : m_window(window), m_saved(PendingWindow()) {
-        SetPendingWindow(window);
-    }
-    ~PendingWindowScope() {
-        if (PendingWindow() == m_window)
-            SetPendingWindow(m_saved);
-    }
+    explicit PendingWindowScope(CWnd* window);
+    ~PendingWindowScope();
     PendingWindowScope(const PendingWindowScope&) = delete;
     PendingWindowScope& operator=(const PendingWindowScope&) = delete;
 
 private:
     CWnd* m_window;
     CWnd* m_saved;
+    HHOOK m_hook;
 };
 // The window class the library registers for plain windows and frames.
 LPCSTR DefaultWindowClass();

@@ -245,3 +245,37 @@ TEST_F(Dialogs, QuitDuringAModalRunEndsItAndReachesTheOuterLoop) {
 }
 
 } // namespace
+
+namespace {
+
+// A dialog whose message map answers the creation messages, as a panel that sizes itself in
+// WM_CREATE does.
+class CCreationDlg : public CDialog {
+public:
+    CCreationDlg() : CDialog(kNumbers, nullptr) {}
+    std::vector<UINT> m_seen;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+    int OnCreate(LPCREATESTRUCTA cs) {
+        m_seen.push_back(WM_CREATE);
+        return CDialog::OnCreate(cs);
+    }
+    BOOL OnInitDialog() override {
+        m_seen.push_back(WM_INITDIALOG);
+        return CDialog::OnInitDialog();
+    }
+};
+BEGIN_MESSAGE_MAP(CCreationDlg, CDialog)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+TEST_F(Dialogs, AModelessDialogsMessageMapSeesItsCreationBeforeItsInitialisation) {
+    CCreationDlg dialog;
+    ASSERT_TRUE(dialog.Create(kNumbers, nullptr));
+    EXPECT_EQ(dialog.m_seen, (std::vector<UINT>{WM_CREATE, WM_INITDIALOG}));
+    EXPECT_EQ(CWnd::FromHandlePermanent(dialog.m_hWnd), &dialog);
+    dialog.DestroyWindow();
+}
+
+} // namespace

@@ -21,8 +21,19 @@ HHOOK NewHookHandle() {
     return reinterpret_cast<HHOOK>(__atomic_add_fetch(&next, 1, __ATOMIC_RELAXED));
 }
 
+// The hook now running, so that CallNextHookEx passes on to the one after it whatever handle
+// it is given (the platform has ignored that handle since NT).
+thread_local size_t t_running = 0;
+
 LRESULT CallFrom(size_t index, int code, WPARAM wParam, LPARAM lParam) {
-    return index < t_cbtHooks.size() ? t_cbtHooks[index].proc(code, wParam, lParam) : 0;
+    if (index >= t_cbtHooks.size())
+        return 0;
+    size_t saved = t_running;
+    t_running = index;
+    HOOKPROC proc = t_cbtHooks[index].proc;
+    LRESULT result = proc(code, wParam, lParam);
+    t_running = saved;
+    return result;
 }
 
 } // namespace
@@ -49,12 +60,8 @@ BOOL UnhookWindowsHookEx(HHOOK hook) {
     return TRUE;
 }
 
-LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
-    auto found = std::find_if(t_cbtHooks.begin(), t_cbtHooks.end(),
-                              [hook](const Hook& h) { return h.handle == hook; });
-    if (found == t_cbtHooks.end())
-        return 0;
-    return CallFrom(static_cast<size_t>(found - t_cbtHooks.begin()) + 1, code, wParam, lParam);
+LRESULT CallNextHookEx(HHOOK /*hook*/, int code, WPARAM wParam, LPARAM lParam) {
+    return CallFrom(t_running + 1, code, wParam, lParam);
 }
 
 namespace quillon::ui::detail {
