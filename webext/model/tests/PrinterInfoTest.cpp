@@ -8,59 +8,19 @@
 #include "platform/system/System.h"
 
 #include "webext/common/tests/ExtensionFixture.h"
-#include "webext/common/tests/Golden.h"
+#include "webext/common/tests/StatusPageCases.h"
 
 namespace quillon::webext::testing {
 namespace {
 
-struct Case {
-    const char* golden;
-    const char* printer;
-    status::PrinterStatusWords words;
-    DWORD spooler;
-    DWORD job;
-};
-
-void PrintTo(const Case& c, std::ostream* out) {
-    *out << c.golden;
-}
-
-const Case kCases[] = {
-    {"word1-0x1200", "Demo Laser", {0, 0x1200, 0}, 0, 0},
-    {"word2-0x41", "Demo Laser", {0, 0, 0x41}, 0, 0},
-    {"word2-0x1", "Demo Laser", {0, 0, 0x1}, 0, 0},
-    {"word2-0x100", "Demo Laser", {0, 0, 0x100}, 0, 0},
-    {"word1-0x100", "Demo Laser", {0, 0x100, 0}, 0, 0},
-    {"all-zero", "Demo Laser", {0, 0, 0}, 0, 0},
-    // lanternx tests the spooler and job words; no row of its own knows the sorter.
-    {"spooler-paused", "Demo Laser", {0, 0, 0}, 1, 0},
-    {"job-paused", "Demo Laser", {0, 0, 0x1}, 0, 2},
-    {"word2-sorter-full", "Demo Laser", {0, 0, 0x01000000}, 0, 0},
-    {"special-name", "A &\"#<テスト", {0, 0, 0x1}, 0, 0},
-};
-
-class LanternxPrinterInfo : public ::testing::TestWithParam<Case> {};
+class LanternxPrinterInfo : public ::testing::TestWithParam<StatusPageCase> {};
 
 TEST_P(LanternxPrinterInfo, PageMatchesGolden) {
-    const Case& c = GetParam();
-    ExtensionFixture lanternx("LANTERNX.DLL");
-    lanternx.AddPrinter(c.printer, c.words, c.spooler, c.job);
-    FakeRequest request("GET", "PrinterInfo?" + QueryEncode(c.printer));
-    EXPECT_EQ(lanternx.Get(request), HSE_STATUS_SUCCESS);
-    EXPECT_EQ(request.Status(), "200 OK");
-    EXPECT_EQ(request.Headers(), "Expires: Thu, 01 Dec 1994 16:00:00 GMT\r\nPragma: "
-                                 "no-cache\r\nContent-Type: text/html\r\n");
-    ExpectMatchesGolden(request.Body(), GoldenPath(QUILLON_GOLDEN_DIR, c.golden));
+    ExpectStatusPageMatchesGolden("LANTERNX.DLL", GetParam(), QUILLON_GOLDEN_DIR);
 }
 
-INSTANTIATE_TEST_SUITE_P(Statuses, LanternxPrinterInfo, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                             std::string name = info.param.golden;
-                             for (char& ch : name)
-                                 if (ch == '-')
-                                     ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Statuses, LanternxPrinterInfo, ::testing::ValuesIn(kStatusPageCases),
+                         StatusPageCaseName);
 
 TEST(LanternxPrinterInfoErrors, PrinterUnknownToStatmonGivesTheErrorPage) {
     ExtensionFixture lanternx("LANTERNX.DLL");
