@@ -6,6 +6,7 @@
 
 #include "platform/spooler/Spooler.h"
 #include "platform/text/Text.h"
+#include "reprint/PrinterEnumeration.h"
 
 namespace {
 
@@ -99,20 +100,9 @@ BOOL CPrinterHandle::FindDefaultPrinter(const COsVersion& version) {
     if (!version.IsWin9x())
         return FALSE;
 
-    DWORD needed = 0;
-    DWORD returned = 0;
-    EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 5, nullptr, 0, &needed, &returned);
-    if (needed == 0)
-        return FALSE;
     std::vector<BYTE> buffer;
-    try {
-        buffer.resize(needed);
-    } catch (const std::bad_alloc&) {
-        m_defaultPrinterName.Empty();
-        return FALSE;
-    }
-    if (!EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 5, buffer.data(), needed, &needed, &returned) ||
-        returned == 0)
+    DWORD returned = 0;
+    if (!EnumerateInstalledPrinters(PRINTER_ENUM_LOCAL, 5, buffer, returned) || returned == 0)
         return FALSE;
     const auto* first = reinterpret_cast<const PRINTER_INFO_5A*>(buffer.data());
     m_defaultPrinterName = first->pPrinterName != nullptr ? first->pPrinterName : "";

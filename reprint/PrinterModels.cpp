@@ -7,15 +7,13 @@
 #include "platform/base/LastError.h"
 #include "platform/registry/Registry.h"
 #include "platform/spooler/Spooler.h"
+#include "reprint/PrinterEnumeration.h"
 #include "reprint/PrinterList.h"
 #include "shared/RegistryNames.h"
 
 namespace {
 
 constexpr DWORD kModelNameBufferSize = 1024;
-// A printer installed between the size query and the fill makes the buffer short; asking again
-// a few times is enough for any real rate of change.
-constexpr int kEnumerationAttempts = 8;
 
 // Reads a value whole, of whatever type: first its size, then its data.
 bool ReadWholeValue(HKEY key, const char* name) {
@@ -117,28 +115,13 @@ BOOL CPrinterList::EnumLocalPrinters(CStringArray* names, int* count) {
         return FALSE;
     }
 
-    DWORD needed = 0;
-    DWORD returned = 0;
-    EnumPrintersA(flags, nullptr, level, nullptr, 0, &needed, &returned);
-    if (needed == 0)
-        return TRUE;
     std::vector<BYTE> buffer;
-    bool filled = false;
-    for (int attempt = 0; attempt < kEnumerationAttempts && !filled; ++attempt) {
-        try {
-            buffer.assign(needed, 0);
-        } catch (const std::bad_alloc&) {
-            return FALSE;
-        }
-        returned = 0;
-        DWORD size = needed;
-        if (EnumPrintersA(flags, nullptr, level, buffer.data(), size, &needed, &returned)) {
-            filled = true;
-        } else if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || needed <= size) {
-            return FALSE;
-        }
-    }
-    if (!filled || returned == 0 || needed == 0)
+    DWORD returned = 0;
+    if (!EnumerateInstalledPrinters(flags, level, buffer, returned))
+        return FALSE;
+    if (buffer.empty())
+        return TRUE;
+    if (returned == 0)
         return FALSE;
 
     try {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/registry/Database.h"
+#include "platform/registry/InjectedFaults.h"
 #include "platform/registry/KeyHandles.h"
 #include "platform/registry/KeyName.h"
 #include "platform/registry/KeyStore.h"
@@ -136,6 +137,9 @@ LONG SubKeyNameAt(HKEY key, DWORD index, std::string* name) {
     error = ResolveExisting(db, key, &id);
     if (error != ERROR_SUCCESS)
         return error;
+    error = TakeInjectedFault(db, FaultPoint::EnumKey, id);
+    if (error != ERROR_SUCCESS)
+        return error;
     Statement query(db, "SELECT name FROM keys WHERE parent = ? ORDER BY id LIMIT 1 OFFSET ?");
     query.Bind(1, id).Bind(2, static_cast<std::int64_t>(index));
     int rc = query.Step();
@@ -163,6 +167,9 @@ LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM, PHKEY result) {
         return error;
     std::int64_t id = 0;
     error = OpenSubKey(db, key, subKey, &id);
+    if (error != ERROR_SUCCESS)
+        return error;
+    error = TakeInjectedFault(db, FaultPoint::OpenKey, id);
     if (error != ERROR_SUCCESS)
         return error;
     *result = NewKeyHandle(id);

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "platform/base/LastError.h"
+#include "platform/spooler/InjectedHooks.h"
 #include "platform/spooler/PrinterInfo.h"
 #include "platform/spooler/PrinterStore.h"
 
@@ -67,6 +68,8 @@ BOOL EnumPrintersA(DWORD flags, LPSTR, DWORD level, LPBYTE printerEnum, DWORD bu
     *needed = size;
     if (!printerEnum)
         bufferSize = 0;
+    if (bufferSize == 0)
+        RunSizeQueryHook();
     if (bufferSize < size)
         return Fail(ERROR_INSUFFICIENT_BUFFER);
     if (size)

@@ -1,5 +1,10 @@
+#include <string>
+#include <vector>
+
 #include "platform/registry/Registry.h"
+#include "platform/registry/Testing.h"
 #include "platform/spooler/Spooler.h"
+#include "platform/spooler/Testing.h"
 #include "reprint/PrinterHandle.h"
 #include "reprint/PrinterList.h"
 #include "reprint/tests/VellumFixture.h"
@@ -57,6 +62,45 @@ TEST_F(PrinterModelsTest, ModelFlagsFollowTheValuesPresent) {
         EXPECT_EQ(caps.reserved1, 0u);
         EXPECT_EQ(caps.reserved2, 0u);
     }
+}
+
+TEST_F(PrinterModelsTest, AnEnumerationErrorEndsTheScanAndALongNameIsSkipped) {
+    AddModel("A");
+    AddModel("B");
+    struct Case {
+        const char* what;
+        LONG error;
+        std::vector<CString> models;
+    };
+    const Case cases[] = {
+        {"name too long", static_cast<LONG>(ERROR_MORE_DATA), {"Qor B"}},
+        {"access denied", static_cast<LONG>(ERROR_ACCESS_DENIED), {}},
+        {"bad handle", static_cast<LONG>(ERROR_INVALID_HANDLE), {}},
+    };
+    CPrinterList list(m_version);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        quillon::registry::testing::FailNextEnumKey("Software\\Qor\\Quillon\\Printers", c.error);
+        EXPECT_TRUE(list.LoadPrinterModels());
+        EXPECT_EQ(list.GetModels().GetCount(), static_cast<int>(c.models.size()));
+        for (const CString& name : c.models)
+            EXPECT_NE(list.GetModels().Lookup(name), nullptr) << name.Str();
+    }
+    quillon::registry::testing::ClearFaults();
+    ASSERT_TRUE(list.LoadPrinterModels());
+    EXPECT_EQ(list.GetModels().GetCount(), 2);
+}
+
+TEST_F(PrinterModelsTest, AModelThatListsButCannotBeOpenedEndsTheScan) {
+    AddModel("A");
+    AddModel("B");
+    AddModel("C");
+    quillon::registry::testing::FailNextOpenKey("Quillon\\Printers\\B", ERROR_ACCESS_DENIED);
+    CPrinterList list(m_version);
+    EXPECT_TRUE(list.LoadPrinterModels());
+    EXPECT_EQ(list.GetModels().GetCount(), 1);
+    EXPECT_NE(list.GetModels().Lookup("Qor A"), nullptr);
+    EXPECT_EQ(list.GetModels().Lookup("Qor C"), nullptr);
 }
 
 TEST_F(PrinterModelsTest, AValueLongerThanFourBytesCountsAsAbsent) {
@@ -153,6 +197,20 @@ TEST_F(PrinterModelsTest, NoDeviceEntryFallsBackToTheFirstPrinterOnlyOnThe95Fami
     EXPECT_EQ(win98.GetDefaultPrinterName(), CString("First"));
 }
 
+TEST_F(PrinterModelsTest, The95FamilyFallbackAsksAgainWhenAPrinterArrivesAfterTheSizeQuery) {
+    AddPrinter("First", "Qor A", "WinPrint", false);
+    Detect(quillon::KnownWindows::Win98);
+    bool arrived = false;
+    quillon::spooler::testing::RunAfterNextSizeQuery([&] {
+        AddPrinter("Late", "Qor A", "WinPrint", false);
+        arrived = true;
+    });
+    CPrinterHandle handle;
+    EXPECT_TRUE(handle.FindDefaultPrinter(m_version));
+    EXPECT_TRUE(arrived);
+    EXPECT_EQ(handle.GetDefaultPrinterName(), CString("First"));
+}
+
 TEST_F(PrinterModelsTest, NoDeviceEntryAndNoPrinterOnThe95FamilyIsNoDefault) {
     Detect(quillon::KnownWindows::Win95);
     CPrinterHandle handle;
@@ -182,6 +240,28 @@ TEST_F(PrinterModelsTest, EnumerationListsPrintersInSpoolerOrder) {
     EXPECT_EQ(names[1], CString("Alpha"));
     EXPECT_FALSE(list.EnumLocalPrinters(nullptr, &count));
     EXPECT_EQ(count, 0);
+}
+
+TEST_F(PrinterModelsTest, EnumerationAsksAgainWhenAPrinterArrivesAfterTheSizeQuery) {
+    AddPrinter("First", "Qor A", "WinPrint", false);
+    int added = 0;
+    for (auto which : {quillon::KnownWindows::Nt5, quillon::KnownWindows::Win98}) {
+        Detect(which);
+        const std::string arriving = "Late" + std::to_string(added);
+        quillon::spooler::testing::RunAfterNextSizeQuery([&] {
+            AddPrinter(arriving, "Qor A", "WinPrint", false);
+            ++added;
+        });
+        CPrinterList list(m_version);
+        CStringArray names;
+        int count = 0;
+        ASSERT_TRUE(list.EnumLocalPrinters(&names, &count));
+        ASSERT_EQ(added, which == quillon::KnownWindows::Nt5 ? 1 : 2);
+        ASSERT_EQ(count, added + 1);
+        ASSERT_EQ(names.GetSize(), count);
+        EXPECT_EQ(names[0], CString("First"));
+        EXPECT_EQ(names[count - 1], CString(arriving.c_str()));
+    }
 }
 
 TEST_F(PrinterModelsTest, EnumerationRefusesUnsupportedSystems) {
