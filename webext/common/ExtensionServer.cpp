@@ -196,6 +196,13 @@ BOOL ExtensionServer::GetExtensionVersion(HSE_VERSION_INFO* version) {
     return TRUE;
 }
 
+BOOL ExtensionServer::GetVersionWithDescription(HSE_VERSION_INFO* version, UINT descriptionId) {
+    ExtensionServer::GetExtensionVersion(version);
+    LoadStringA(quillon::ThisModule(), descriptionId, version->lpszExtensionDesc,
+                HSE_MAX_EXT_DLL_NAME_LEN);
+    return TRUE;
+}
+
 ResponseBuffer* ExtensionServer::CreateResponseBuffer() {
     return new (std::nothrow) ResponseBuffer;
 }

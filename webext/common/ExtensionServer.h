@@ -42,6 +42,10 @@ public:
 
     char Delimiter() const { return m_delimiter; }
 
+protected:
+    // The base version, then the library's description from its string resource.
+    BOOL GetVersionWithDescription(HSE_VERSION_INFO* version, UINT descriptionId);
+
 private:
     struct Lookup {
         const CommandRow* row = nullptr;

@@ -1,6 +1,5 @@
 #include "webext/images/Extension.h"
 
-#include "platform/resources/Resources.h"
 #include "webext/common/DefaultPage.h"
 #include "webext/common/ExtensionExports.h"
 
@@ -23,10 +22,7 @@ CVkmExtension::CVkmExtension() : ExtensionServer('&') {}
 CVkmExtension::~CVkmExtension() = default;
 
 BOOL CVkmExtension::GetExtensionVersion(HSE_VERSION_INFO* version) {
-    ExtensionServer::GetExtensionVersion(version);
-    LoadStringA(quillon::ThisModule(), kStringDescription, version->lpszExtensionDesc,
-                HSE_MAX_EXT_DLL_NAME_LEN);
-    return TRUE;
+    return GetVersionWithDescription(version, kStringDescription);
 }
 
 void CVkmExtension::Default(RequestContext* context) {

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "webext/common/tests/ExtensionFixture.h"
 #include "webext/common/tests/Golden.h"
@@ -51,6 +53,52 @@ inline void ExpectStatusPageMatchesGolden(const char* library, const StatusPageC
     EXPECT_EQ(request.Headers(), "Expires: Thu, 01 Dec 1994 16:00:00 GMT\r\nPragma: "
                                  "no-cache\r\nContent-Type: text/html\r\n");
     ExpectMatchesGolden(request.Body(), GoldenPath(goldenDir, c.golden));
+}
+
+// A printer statmon does not know gives the error page.
+inline void ExpectErrorPageForUnknownPrinter(const char* library, const char* goldenDir) {
+    ExtensionFixture extension(library);
+    FakeRequest request("GET", "PrinterInfo?Nobody");
+    EXPECT_EQ(extension.Get(request), HSE_STATUS_SUCCESS);
+    EXPECT_EQ(request.Status(), "200 OK");
+    ExpectMatchesGolden(request.Body(), GoldenPath(goldenDir, "unknown-printer"));
+}
+
+// So does a printer whose status store has gone.
+inline void ExpectErrorPageForMissingStore(const char* library, const char* goldenDir) {
+    ExtensionFixture extension(library);
+    extension.AddPrinter("Demo Laser", {0, 0, 1});
+    std::remove((extension.m_root.Path() + "/statmon.db").c_str());
+    FakeRequest request("GET", "PrinterInfo?Demo+Laser");
+    EXPECT_EQ(extension.Get(request), HSE_STATUS_SUCCESS);
+    ExpectMatchesGolden(request.Body(), GoldenPath(goldenDir, "unknown-printer"));
+}
+
+inline void ExpectVersionAndDescription(const char* library) {
+    ExtensionFixture extension(library);
+    ASSERT_NE(extension.m_version, nullptr);
+    HSE_VERSION_INFO version{};
+    EXPECT_TRUE(extension.m_version(&version));
+    EXPECT_EQ(version.dwExtensionVersion, 0x00020000u);
+    EXPECT_STREQ(version.lpszExtensionDesc, "Qor Vkm ISAPI Extension");
+}
+
+// A query, the status it must get, and whether it answers with the not-yet-built page.
+struct CommandRow {
+    const char* query;
+    const char* status;
+    bool notYetBuilt;
+};
+
+inline void ExpectCommandAnswers(const char* library, const std::vector<CommandRow>& rows) {
+    ExtensionFixture extension(library);
+    for (const CommandRow& r : rows) {
+        SCOPED_TRACE(r.query);
+        FakeRequest request("GET", r.query);
+        extension.Get(request);
+        EXPECT_EQ(request.Status(), r.status);
+        EXPECT_EQ(request.Body().find("Not yet built") != std::string::npos, r.notYetBuilt);
+    }
 }
 
 inline std::string StatusPageCaseName(const ::testing::TestParamInfo<StatusPageCase>& info) {

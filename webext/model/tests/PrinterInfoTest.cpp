@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "platform/statmon/StatusStore.h"
 #include "platform/system/System.h"
 
@@ -23,58 +21,31 @@ INSTANTIATE_TEST_SUITE_P(Statuses, LanternxPrinterInfo, ::testing::ValuesIn(kSta
                          StatusPageCaseName);
 
 TEST(LanternxPrinterInfoErrors, PrinterUnknownToStatmonGivesTheErrorPage) {
-    ExtensionFixture lanternx("LANTERNX.DLL");
-    FakeRequest request("GET", "PrinterInfo?Nobody");
-    EXPECT_EQ(lanternx.Get(request), HSE_STATUS_SUCCESS);
-    EXPECT_EQ(request.Status(), "200 OK");
-    ExpectMatchesGolden(request.Body(), GoldenPath(QUILLON_GOLDEN_DIR, "unknown-printer"));
+    ExpectErrorPageForUnknownPrinter("LANTERNX.DLL", QUILLON_GOLDEN_DIR);
 }
 
 TEST(LanternxPrinterInfoErrors, MissingStoreGivesTheErrorPage) {
-    ExtensionFixture lanternx("LANTERNX.DLL");
-    lanternx.AddPrinter("Demo Laser", {0, 0, 1});
-    std::remove((lanternx.m_root.Path() + "/statmon.db").c_str());
-    FakeRequest request("GET", "PrinterInfo?Demo+Laser");
-    EXPECT_EQ(lanternx.Get(request), HSE_STATUS_SUCCESS);
-    ExpectMatchesGolden(request.Body(), GoldenPath(QUILLON_GOLDEN_DIR, "unknown-printer"));
+    ExpectErrorPageForMissingStore("LANTERNX.DLL", QUILLON_GOLDEN_DIR);
 }
 
 TEST(LanternxExports, VersionAndDescription) {
-    ExtensionFixture lanternx("LANTERNX.DLL");
-    ASSERT_NE(lanternx.m_version, nullptr);
-    HSE_VERSION_INFO version{};
-    EXPECT_TRUE(lanternx.m_version(&version));
-    EXPECT_EQ(version.dwExtensionVersion, 0x00020000u);
-    EXPECT_STREQ(version.lpszExtensionDesc, "Qor Vkm ISAPI Extension");
+    ExpectVersionAndDescription("LANTERNX.DLL");
 }
 
 TEST(LanternxCommands, LaterPagesAnswerNotYetBuiltAndArgumentsAreChecked) {
-    struct Row {
-        const char* query;
-        const char* status;
-        bool notYetBuilt;
-    };
-    const Row rows[] = {
-        {"SendingJob?P", "200 OK", true},
-        {"StatusCookies?P", "200 OK", true},
-        {"PrinterConfiguration?P", "200 OK", true},
-        {"CallHTML?TOP", "200 OK", true},
-        {"PrinterSpec", "200 OK", true},
-        {"PrinterSpec?wImgID=P", "200 OK", true},
-        {"LoadImg?3", "200 OK", true},
-        {"SpcImg?3", "200 OK", true},
-        {"PrinterSpec?A&B", "400 Bad Request", false},
-        {"PrinterList?x", "400 Bad Request", false},
-        {"", "200 OK", false},
-    };
-    ExtensionFixture lanternx("LANTERNX.DLL");
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.query);
-        FakeRequest request("GET", r.query);
-        lanternx.Get(request);
-        EXPECT_EQ(request.Status(), r.status);
-        EXPECT_EQ(request.Body().find("Not yet built") != std::string::npos, r.notYetBuilt);
-    }
+    ExpectCommandAnswers("LANTERNX.DLL", {
+                                             {"SendingJob?P", "200 OK", true},
+                                             {"StatusCookies?P", "200 OK", true},
+                                             {"PrinterConfiguration?P", "200 OK", true},
+                                             {"CallHTML?TOP", "200 OK", true},
+                                             {"PrinterSpec", "200 OK", true},
+                                             {"PrinterSpec?wImgID=P", "200 OK", true},
+                                             {"LoadImg?3", "200 OK", true},
+                                             {"SpcImg?3", "200 OK", true},
+                                             {"PrinterSpec?A&B", "400 Bad Request", false},
+                                             {"PrinterList?x", "400 Bad Request", false},
+                                             {"", "200 OK", false},
+                                         });
 }
 
 TEST(LanternxPrinterInfoTiming, WaitsASecondAndAsksForARefresh) {
