@@ -6,12 +6,27 @@ if(QUILLON_SANITIZE)
                         -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
+# ThreadSanitizer cannot be combined with AddressSanitizer, so it is a build of its own.
+if(QUILLON_TSAN)
+    if(QUILLON_SANITIZE)
+        message(FATAL_ERROR "QUILLON_TSAN and QUILLON_SANITIZE exclude each other")
+    endif()
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+endif()
 
 # System code (vellum, the web extensions, gantry, and their tests) keeps its literals as
 # Shift-JIS bytes at run time, as the Windows originals did.
 function(quillon_system_code target)
-    target_compile_options(${target} PRIVATE -fexec-charset=CP932)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        quillon_cp932_literals(${target})
+    else()
+        target_compile_options(${target} PRIVATE -fexec-charset=CP932)
+    endif()
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/Cp932Literals.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Fuzz.cmake)
 
 # quillon_library(name [SHARED|STATIC] SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # Platform areas are shared libraries so that a program and the modules it loads
@@ -42,6 +57,7 @@ function(quillon_test name)
         set(ARG_TIMEOUT 60)
     endif()
     include(GoogleTest)
+    # Tests are headless whatever the shell chose; X tests start their own server.
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+                         PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT QUILLON_DISPLAY=headless)
 endfunction()

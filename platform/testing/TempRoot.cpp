@@ -12,18 +12,11 @@ TempRoot::TempRoot() {
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("cannot make a temporary machine root");
     m_path = pattern;
-    if (const char* previous = std::getenv("QUILLON_ROOT")) {
-        m_hadPrevious = true;
-        m_previous = previous;
-    }
     setenv("QUILLON_ROOT", m_path.c_str(), 1);
 }
 
 TempRoot::~TempRoot() {
-    if (m_hadPrevious)
-        setenv("QUILLON_ROOT", m_previous.c_str(), 1);
-    else
-        unsetenv("QUILLON_ROOT");
+    m_environment.Restore();
     RemoveTree(m_path);
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 #include <string>
 
+#include "platform/testing/EnvironmentGuard.h"
+
 namespace quillon::testing {
 
 // A machine root of the test's own: a fresh temporary folder, made the process's QUILLON_ROOT
-// for the object's lifetime and removed with everything in it afterwards.
+// for the object's lifetime and removed with everything in it afterwards. The whole environment
+// is put back as it was when the root was made, so a test that also points QUILLON_LIBDIR or
+// another variable elsewhere leaves nothing behind for the next test of the process.
 class TempRoot {
 public:
     TempRoot();
@@ -15,9 +19,8 @@ public:
     const std::string& Path() const { return m_path; }
 
 private:
+    EnvironmentGuard m_environment;
     std::string m_path;
-    std::string m_previous;
-    bool m_hadPrevious = false;
 };
 
 // Removes a folder tree; used by TempRoot and by tests that break a root on purpose.
