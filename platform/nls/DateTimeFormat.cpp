@@ -113,7 +113,9 @@ std::string FormatDate(const std::vector<Element>& elements, const SYSTEMTIME& t
     return out;
 }
 
-std::string FormatTime(std::vector<Element> elements, const SYSTEMTIME& t, DWORD flags) {
+constexpr DWORD kDroppingFlags = TIME_NOMINUTESORSECONDS | TIME_NOSECONDS | TIME_NOTIMEMARKER;
+
+std::vector<Element> DropFields(std::vector<Element> elements, DWORD flags) {
     // Dropping an element drops the separator written before it, so "H:mm:ss" loses ":ss".
     auto drop = [&](char letter) {
         for (std::size_t i = 0; i < elements.size();) {
@@ -135,8 +137,15 @@ std::string FormatTime(std::vector<Element> elements, const SYSTEMTIME& t, DWORD
     if (flags & TIME_NOTIMEMARKER) {
         drop('t');
     }
+    return elements;
+}
+
+std::string FormatTime(const std::vector<Element>& picture, const SYSTEMTIME& t, DWORD flags) {
+    if (flags & kDroppingFlags) {
+        return FormatTime(DropFields(picture, flags), t, flags & ~kDroppingFlags);
+    }
     std::string out;
-    for (const Element& e : elements) {
+    for (const Element& e : picture) {
         int digits = e.count >= 2 ? 2 : 1;
         switch (e.letter) {
         case 0:
@@ -215,15 +224,13 @@ int GetDateFormatA(LCID locale, DWORD flags, const SYSTEMTIME* date, LPCSTR pict
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    std::string format;
     if (picture != nullptr) {
-        format = picture;
-    } else if (kind == DATE_LONGDATE) {
-        format = Japanese("yyyy'年'M'月'd'日'");
-    } else {
-        format = "yyyy/MM/dd";
+        return Deliver(FormatDate(Parse(picture, "dMy"), t), buffer, bufferSize);
     }
-    return Deliver(FormatDate(Parse(format, "dMy"), t), buffer, bufferSize);
+    // The locale's own pictures are parsed once: a long list formats thousands of dates.
+    static const std::vector<Element> shortDate = Parse("yyyy/MM/dd", "dMy");
+    static const std::vector<Element> longDate = Parse(Japanese("yyyy'年'M'月'd'日'"), "dMy");
+    return Deliver(FormatDate(kind == DATE_LONGDATE ? longDate : shortDate, t), buffer, bufferSize);
 }
 
 int GetTimeFormatA(LCID locale, DWORD flags, const SYSTEMTIME* time, LPCSTR picture, LPSTR buffer,
@@ -247,6 +254,9 @@ int GetTimeFormatA(LCID locale, DWORD flags, const SYSTEMTIME* time, LPCSTR pict
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    std::string format = picture != nullptr ? picture : "H:mm:ss";
-    return Deliver(FormatTime(Parse(format, "Hhmst"), t, flags), buffer, bufferSize);
+    if (picture != nullptr) {
+        return Deliver(FormatTime(Parse(picture, "Hhmst"), t, flags), buffer, bufferSize);
+    }
+    static const std::vector<Element> localeTime = Parse("H:mm:ss", "Hhmst");
+    return Deliver(FormatTime(localeTime, t, flags), buffer, bufferSize);
 }

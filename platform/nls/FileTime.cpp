@@ -1,4 +1,7 @@
+#include <cstdlib>
 #include <ctime>
+#include <mutex>
+#include <string>
 
 #include "platform/base/LastError.h"
 #include "platform/nls/Calendar.h"
@@ -13,10 +16,37 @@ std::int64_t UnixSeconds(std::uint64_t ticks) {
     return static_cast<std::int64_t>(ticks / kTicksPerSecond) - kEpochDifferenceSeconds;
 }
 
-// The zone's offset from UTC at a moment, in seconds east; the TZ in force is read anew each
-// time, so a change of zone takes effect at once.
-bool OffsetAt(std::int64_t unixSeconds, long& offset) {
+// tzset reads the zone afresh (the zone file's status at the least) on every call, a cost a
+// long list pays once per row. So it runs when TZ differs from what it was last given, which
+// a change of zone by setenv always makes it, and otherwise at most once a second, which is
+// how soon a change of the system's zone file is followed.
+void RefreshZone() {
+    struct Given {
+        bool valid = false;
+        bool set = false;
+        std::string tz;
+        std::time_t second = 0;
+    };
+    static std::mutex mutex;
+    static Given given;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    std::lock_guard lock(mutex);
+    const char* tz = std::getenv("TZ");
+    if (given.valid && given.second == now.tv_sec && given.set == (tz != nullptr) &&
+        (tz == nullptr || given.tz == tz)) {
+        return;
+    }
     tzset();
+    given.valid = true;
+    given.set = tz != nullptr;
+    given.tz = tz != nullptr ? tz : "";
+    given.second = now.tv_sec;
+}
+
+// The zone's offset from UTC at a moment, in seconds east, by the TZ in force.
+bool OffsetAt(std::int64_t unixSeconds, long& offset) {
+    RefreshZone();
     std::time_t t = static_cast<std::time_t>(unixSeconds);
     std::tm local{};
     if (localtime_r(&t, &local) == nullptr) {

@@ -1,8 +1,10 @@
 #include "platform/registry/Database.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <sqlite3.h>
+#include <vector>
 
 #include "platform/base/MachineRoot.h"
 
@@ -31,15 +33,34 @@ CREATE TABLE IF NOT EXISTS key_values (
     UNIQUE (key, folded));
 )";
 
+} // namespace
+
+struct CachedStatement {
+    const char* sql = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    bool inUse = false;
+};
+
+namespace {
+
 struct Connection {
     std::string rootVariable;
     sqlite3* db = nullptr;
     int transactionDepth = 0;
     bool transactionFailed = false;
+    // A few dozen texts at most, each kept at a stable address while borrowed.
+    std::vector<std::unique_ptr<CachedStatement>> statements;
+    int statementsInUse = 0;
     ~Connection() {
+        for (const auto& cached : statements)
+            sqlite3_finalize(cached->stmt);
         if (db)
             sqlite3_close_v2(db);
     }
+    // The kept statement for this text, prepared on first use; null when it is in use already
+    // (a nested use of the same text) or cannot be prepared (*result then holds the error).
+    CachedStatement* Borrow(const char* sql, int* result);
+    void Return(CachedStatement* cached);
 };
 
 thread_local std::unique_ptr<Connection> t_connection;
@@ -84,6 +105,48 @@ Connection* Current() {
     return t_connection.get();
 }
 
+CachedStatement* Connection::Borrow(const char* sql, int* result) {
+    *result = SQLITE_OK;
+    CachedStatement* slot = nullptr;
+    for (const auto& cached : statements) {
+        if (cached->sql != sql)
+            continue;
+        if (cached->inUse)
+            return nullptr;
+        // The same address may hold another text (a caller's buffer used again).
+        if (std::strcmp(sqlite3_sql(cached->stmt), sql) != 0) {
+            sqlite3_finalize(cached->stmt);
+            cached->stmt = nullptr;
+        }
+        slot = cached.get();
+        break;
+    }
+    if (!slot || !slot->stmt) {
+        sqlite3_stmt* stmt = nullptr;
+        *result = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+        if (*result != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            return nullptr;
+        }
+        if (!slot) {
+            statements.push_back(std::make_unique<CachedStatement>());
+            slot = statements.back().get();
+            slot->sql = sql;
+        }
+        slot->stmt = stmt;
+    }
+    slot->inUse = true;
+    ++statementsInUse;
+    return slot;
+}
+
+void Connection::Return(CachedStatement* cached) {
+    sqlite3_reset(cached->stmt);
+    sqlite3_clear_bindings(cached->stmt);
+    cached->inUse = false;
+    --statementsInUse;
+}
+
 } // namespace
 
 LONG ErrorFromSqlite(int code) {
@@ -110,8 +173,8 @@ sqlite3* ThreadConnection(LONG* error) {
         *error = ERROR_SUCCESS;
         return t_connection->db;
     }
-    if (t_connection && t_connection->transactionDepth > 0) {
-        // The root may not change under a transaction in progress.
+    if (t_connection && (t_connection->transactionDepth > 0 || t_connection->statementsInUse > 0)) {
+        // The root may not change under a transaction or a statement in progress.
         *error = ERROR_REGISTRY_IO_FAILED;
         return nullptr;
     }
@@ -127,6 +190,16 @@ sqlite3* ThreadConnection(LONG* error) {
 }
 
 Statement::Statement(sqlite3* db, const char* sql) {
+    Connection* connection = Current();
+    if (connection && connection->db == db) {
+        m_cached = connection->Borrow(sql, &m_prepareResult);
+        if (m_cached) {
+            m_stmt = m_cached->stmt;
+            return;
+        }
+        if (m_prepareResult != SQLITE_OK)
+            return;
+    }
     m_prepareResult = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr);
     if (m_prepareResult != SQLITE_OK) {
         sqlite3_finalize(m_stmt);
@@ -135,6 +208,11 @@ Statement::Statement(sqlite3* db, const char* sql) {
 }
 
 Statement::~Statement() {
+    if (m_cached) {
+        // The connection outlives every borrowed statement: it is not replaced while one is.
+        Current()->Return(m_cached);
+        return;
+    }
     sqlite3_finalize(m_stmt);
 }
 
@@ -171,19 +249,24 @@ std::string Statement::ColumnBlob(int column) {
                 : std::string();
 }
 
+int Execute(sqlite3* db, const char* sql) {
+    Statement statement(db, sql);
+    int rc = statement.Step();
+    return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
+}
+
 WriteTransaction::WriteTransaction(sqlite3* db) : m_db(db) {
     Connection* connection = Current();
     if (connection && connection->transactionDepth > 0) {
         // Inside another transaction, a savepoint lets this step fail without undoing the rest.
-        m_beginResult =
-            ErrorFromSqlite(sqlite3_exec(db, "SAVEPOINT step", nullptr, nullptr, nullptr));
+        m_beginResult = ErrorFromSqlite(Execute(db, "SAVEPOINT step"));
         if (m_beginResult == ERROR_SUCCESS)
             ++connection->transactionDepth;
         else
             m_done = true;
         return;
     }
-    int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    int rc = Execute(db, "BEGIN IMMEDIATE");
     m_beginResult = ErrorFromSqlite(rc);
     if (m_beginResult == ERROR_SUCCESS && connection) {
         m_outermost = true;
@@ -199,12 +282,13 @@ WriteTransaction::~WriteTransaction() {
         return;
     Connection* connection = Current();
     if (m_outermost) {
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        Execute(m_db, "ROLLBACK");
         if (connection)
             connection->transactionDepth = 0;
         return;
     }
-    sqlite3_exec(m_db, "ROLLBACK TO step; RELEASE step", nullptr, nullptr, nullptr);
+    if (Execute(m_db, "ROLLBACK TO step") == SQLITE_OK)
+        Execute(m_db, "RELEASE step");
     if (connection)
         --connection->transactionDepth;
 }
@@ -217,17 +301,17 @@ LONG WriteTransaction::Commit() {
     if (!m_outermost) {
         if (connection)
             --connection->transactionDepth;
-        int rc = sqlite3_exec(m_db, "RELEASE step", nullptr, nullptr, nullptr);
+        int rc = Execute(m_db, "RELEASE step");
         return ErrorFromSqlite(rc);
     }
     if (connection && connection->transactionFailed) {
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        Execute(m_db, "ROLLBACK");
         connection->transactionDepth = 0;
         return ERROR_REGISTRY_IO_FAILED;
     }
-    int rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    int rc = Execute(m_db, "COMMIT");
     if (rc != SQLITE_OK)
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        Execute(m_db, "ROLLBACK");
     if (connection)
         connection->transactionDepth = 0;
     return ErrorFromSqlite(rc);

@@ -18,7 +18,13 @@ sqlite3* ThreadConnection(LONG* error);
 // The registry error code for an SQLite result.
 LONG ErrorFromSqlite(int code);
 
-// A prepared statement with bound parameters, finalized on scope exit.
+struct CachedStatement;
+
+// A prepared statement with bound parameters. On the thread's connection it is prepared once
+// and kept (keyed by the SQL text, which must not change under its address); scope exit resets
+// it, which ends its implicit read transaction, so the next use sees what others committed
+// meanwhile. On any other connection, or while the kept one is in use, it is prepared for this
+// use and finalized on scope exit.
 class Statement {
 public:
     Statement(sqlite3* db, const char* sql);
@@ -36,8 +42,12 @@ public:
 
 private:
     sqlite3_stmt* m_stmt = nullptr;
+    CachedStatement* m_cached = nullptr;
     int m_prepareResult = 0;
 };
+
+// Runs one statement without parameters or rows (transaction control), through the cache.
+int Execute(sqlite3* db, const char* sql);
 
 // A write transaction (BEGIN IMMEDIATE, waiting out other writers) on the thread's connection.
 // A nested one is a savepoint of the outermost: its failure undoes only its own changes, and

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/registry/Database.h"
+#include "platform/registry/KeyHandles.h"
 #include "platform/registry/KeyName.h"
 #include "platform/registry/KeyStore.h"
 #include "platform/registry/Registry.h"
@@ -82,6 +83,29 @@ LONG DeleteKeyTree(HKEY key, LPCSTR subKey) {
         }
         return ERROR_SUCCESS;
     });
+}
+
+LONG QueryKeyName(HKEY key, std::string* name) {
+    if (!name)
+        return ERROR_INVALID_PARAMETER;
+    std::optional<KeyRef> ref = LookUpKeyHandle(key);
+    if (!ref)
+        return ERROR_INVALID_HANDLE;
+    if (ref->predefined)
+        return ERROR_INVALID_PARAMETER;
+    LONG error = ERROR_SUCCESS;
+    sqlite3* db = ThreadConnection(&error);
+    if (!db)
+        return error;
+    Statement query(db, "SELECT name FROM keys WHERE id = ?");
+    query.Bind(1, ref->id);
+    int rc = query.Step();
+    if (rc == SQLITE_DONE)
+        return ERROR_KEY_DELETED;
+    if (rc != SQLITE_ROW)
+        return ErrorFromSqlite(rc);
+    *name = query.ColumnBlob(0);
+    return ERROR_SUCCESS;
 }
 
 } // namespace quillon::registry

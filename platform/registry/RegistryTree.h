@@ -2,6 +2,7 @@
 // Operations on the key tree beyond the platform's own functions, for the set-up tools.
 
 #include <functional>
+#include <string>
 
 #include "platform/base/Types.h"
 
@@ -18,5 +19,10 @@ LONG RenameSubKey(HKEY key, LPCSTR oldName, LPCSTR newName);
 
 // Deletes a subkey with everything under it.
 LONG DeleteKeyTree(HKEY key, LPCSTR subKey);
+
+// The name of an opened key as stored, in the case it was created (or renamed) with; so a key
+// opened by a name that differs in case gives its own spelling. ERROR_INVALID_PARAMETER for a
+// predefined root, ERROR_KEY_DELETED for a key deleted since it was opened.
+LONG QueryKeyName(HKEY key, std::string* name);
 
 } // namespace quillon::registry

@@ -1,6 +1,5 @@
-#include <functional>
-
 #include "platform/registry/Registry.h"
+#include "platform/registry/RegistryTree.h"
 #include "platform/spooler/PrinterStore.h"
 #include "platform/spooler/Spooler.h"
 #include "platform/text/Text.h"
@@ -23,17 +22,28 @@ private:
 };
 
 // A string value, or empty when it is missing or not a string; the copy is bounded by the
-// stored size, whether or not the writer stored a terminator.
+// stored size, whether or not the writer stored a terminator. Most values fit the first buffer,
+// so one query usually does.
 std::string ReadString(HKEY key, const char* name) {
-    DWORD type = 0, size = 0;
-    if (RegQueryValueExA(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
-        type != REG_SZ)
+    char small[128];
+    DWORD type = 0, size = sizeof small;
+    LONG rc = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(small), &size);
+    std::string data;
+    if (rc == ERROR_SUCCESS) {
+        data.assign(small, size);
+    } else {
+        // Larger than the first buffer; it may grow again before it is read.
+        for (int attempt = 0; rc == static_cast<LONG>(ERROR_MORE_DATA) && attempt < 4; ++attempt) {
+            data.assign(size, '\0');
+            rc = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
+                                  &size);
+        }
+        if (rc != ERROR_SUCCESS)
+            return {};
+        data.resize(size);
+    }
+    if (type != REG_SZ)
         return {};
-    std::string data(size, '\0');
-    if (size && RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
-                                 &size) != ERROR_SUCCESS)
-        return {};
-    data.resize(size);
     size_t end = data.find('\0');
     if (end != std::string::npos)
         data.resize(end);
@@ -55,41 +65,6 @@ void ReadValues(HKEY key, Printer* printer) {
     printer->printProcessor = ReadString(key, "Print Processor");
     printer->location = ReadString(key, "Location");
     printer->attributes = ReadDword(key, "Attributes");
-}
-
-// Walks the printers' keys in installation order: wanted picks the names to read, and take gets
-// each printer read, returning false to stop. A key removed meanwhile is passed over.
-// ERROR_FILE_NOT_FOUND when no printer has ever been installed.
-LONG WalkPrinters(const std::function<bool(const std::string&)>& wanted,
-                  const std::function<bool(Printer&&)>& take) {
-    Key root;
-    LONG rc = RegOpenKeyExA(HKEY_LOCAL_MACHINE, kPrintersKey, 0, KEY_READ, root.Out());
-    if (rc != ERROR_SUCCESS)
-        return rc;
-    for (DWORD index = 0;; ++index) {
-        char name[QUILLON_MAX_PRINTER_NAME + 1];
-        DWORD size = sizeof name;
-        rc = RegEnumKeyExA(root.Get(), index, name, &size, nullptr, nullptr, nullptr, nullptr);
-        if (rc == static_cast<LONG>(ERROR_NO_MORE_ITEMS))
-            return ERROR_SUCCESS;
-        if (rc == static_cast<LONG>(ERROR_MORE_DATA))
-            continue; // too long to be a printer's name
-        if (rc != ERROR_SUCCESS)
-            return rc;
-        Printer printer;
-        printer.name.assign(name, size);
-        if (!wanted(printer.name))
-            continue;
-        Key key;
-        rc = RegOpenKeyExA(root.Get(), name, 0, KEY_READ, key.Out());
-        if (rc == static_cast<LONG>(ERROR_FILE_NOT_FOUND))
-            continue;
-        if (rc != ERROR_SUCCESS)
-            return rc;
-        ReadValues(key.Get(), &printer);
-        if (!take(std::move(printer)))
-            return ERROR_SUCCESS;
-    }
 }
 
 } // namespace
@@ -114,32 +89,60 @@ bool IsValidPrinterName(const std::string& name) {
 
 LONG ReadPrinters(std::vector<Printer>* printers) {
     printers->clear();
-    LONG rc = WalkPrinters(IsValidPrinterName, [&](Printer&& printer) {
+    Key root;
+    LONG rc = RegOpenKeyExA(HKEY_LOCAL_MACHINE, kPrintersKey, 0, KEY_READ, root.Out());
+    if (rc == static_cast<LONG>(ERROR_FILE_NOT_FOUND))
+        return ERROR_SUCCESS; // no printer has ever been installed
+    if (rc != ERROR_SUCCESS)
+        return rc;
+    for (DWORD index = 0;; ++index) {
+        char name[QUILLON_MAX_PRINTER_NAME + 1];
+        DWORD size = sizeof name;
+        rc = RegEnumKeyExA(root.Get(), index, name, &size, nullptr, nullptr, nullptr, nullptr);
+        if (rc == static_cast<LONG>(ERROR_NO_MORE_ITEMS))
+            return ERROR_SUCCESS;
+        if (rc == static_cast<LONG>(ERROR_MORE_DATA))
+            continue; // too long to be a printer's name
+        if (rc != ERROR_SUCCESS)
+            return rc;
+        Printer printer;
+        printer.name.assign(name, size);
+        if (!IsValidPrinterName(printer.name))
+            continue;
+        Key key;
+        rc = RegOpenKeyExA(root.Get(), name, 0, KEY_READ, key.Out());
+        if (rc == static_cast<LONG>(ERROR_FILE_NOT_FOUND))
+            continue; // removed meanwhile
+        if (rc != ERROR_SUCCESS)
+            return rc;
+        ReadValues(key.Get(), &printer);
         printers->push_back(std::move(printer));
-        return true;
-    });
-    return rc == static_cast<LONG>(ERROR_FILE_NOT_FOUND) ? ERROR_SUCCESS : rc;
+    }
 }
 
 LONG ReadPrinter(const std::string& name, Printer* printer) {
     if (!IsValidPrinterName(name))
         return ERROR_INVALID_PRINTER_NAME;
-    // The installed spelling comes from the enumeration, so look the name up there.
-    bool found = false;
-    LONG rc = WalkPrinters(
-        [&](const std::string& installed) {
-            return lstrcmpiA(installed.c_str(), name.c_str()) == 0;
-        },
-        [&](Printer&& match) {
-            *printer = std::move(match);
-            found = true;
-            return false;
-        });
-    if (rc == static_cast<LONG>(ERROR_FILE_NOT_FOUND))
+    // Key names compare without case as printer names do, so the printer's key opens by the
+    // name given, and the installed spelling is the key's own.
+    const std::string path = std::string(kPrintersKey) + "\\" + name;
+    Key key;
+    LONG rc = RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, key.Out());
+    // A name of more characters than a key name may have was never installed either.
+    if (rc == static_cast<LONG>(ERROR_FILE_NOT_FOUND) ||
+        rc == static_cast<LONG>(ERROR_INVALID_PARAMETER))
         return ERROR_INVALID_PRINTER_NAME;
     if (rc != ERROR_SUCCESS)
         return rc;
-    return found ? ERROR_SUCCESS : static_cast<LONG>(ERROR_INVALID_PRINTER_NAME);
+    Printer found;
+    rc = registry::QueryKeyName(key.Get(), &found.name);
+    if (rc == static_cast<LONG>(ERROR_KEY_DELETED))
+        return ERROR_INVALID_PRINTER_NAME; // removed meanwhile
+    if (rc != ERROR_SUCCESS)
+        return rc;
+    ReadValues(key.Get(), &found);
+    *printer = std::move(found);
+    return ERROR_SUCCESS;
 }
 
 std::optional<std::string> ReadDeviceEntry() {

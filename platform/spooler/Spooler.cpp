@@ -1,5 +1,6 @@
 #include "platform/spooler/Spooler.h"
 
+#include <memory>
 #include <mutex>
 #include <unordered_set>
 
@@ -88,12 +89,13 @@ BOOL OpenPrinterA(LPSTR printerName, HANDLE* printer, LPPRINTER_DEFAULTSA) {
     LONG rc = ReadPrinter(printerName, &found);
     if (rc != ERROR_SUCCESS)
         return Fail(StoreError(rc));
-    auto* handle = new PrinterHandle{found.name};
+    // Owned here until the table holds it, so that a table out of memory leaks nothing.
+    std::unique_ptr<PrinterHandle> handle(new PrinterHandle{found.name});
     {
         std::lock_guard lock(g_mutex);
-        g_handles.insert(handle);
+        g_handles.insert(handle.get());
     }
-    *printer = handle;
+    *printer = handle.release();
     return TRUE;
 }
 

@@ -30,8 +30,8 @@ protected:
         fs::copy_file(QUILLON_PROBE_MODULE, m_libDir + "/probe.so");
         setenv("QUILLON_LIBDIR", m_libDir.c_str(), 1);
     }
-    void TearDown() override { unsetenv("QUILLON_LIBDIR"); }
 
+    // Also puts QUILLON_LIBDIR back as it was.
     quillon::testing::TempRoot m_root;
     std::string m_libDir;
 };

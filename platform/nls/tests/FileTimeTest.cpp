@@ -5,6 +5,7 @@
 
 #include "platform/base/LastError.h"
 #include "platform/nls/Nls.h"
+#include "platform/testing/EnvironmentGuard.h"
 
 namespace {
 
@@ -18,17 +19,14 @@ unsigned long long Value(const FILETIME& f) {
 
 constexpr unsigned long long kHour = 36'000'000'000ull;
 
-// Sets TZ for the test's own process; each test runs in a process of its own.
+// Sets TZ for the test; the guard gives the next test of the process the zone it started with.
 class ZoneTest : public ::testing::Test {
 protected:
     void Zone(const char* tz) {
         setenv("TZ", tz, 1);
         tzset();
     }
-    void TearDown() override {
-        unsetenv("TZ");
-        tzset();
-    }
+    quillon::testing::EnvironmentGuard m_environment;
 };
 
 } // namespace
@@ -126,6 +124,31 @@ TEST_F(ZoneTest, LocalTimeFollowsTheZoneOfTheOs) {
         FILETIME back{};
         ASSERT_TRUE(LocalFileTimeToFileTime(&local, &back));
         EXPECT_EQ(Value(back), Value(c.utc));
+    }
+}
+
+// The zone is kept between conversions; a TZ changed by setenv alone, without tzset, is still
+// the one the next conversion uses, however soon it comes.
+TEST_F(ZoneTest, AChangeOfTzIsSeenAtTheNextConversion) {
+    SYSTEMTIME utcJanuary{2040, 1, 0, 15, 12, 0, 0, 0};
+    FILETIME utc{};
+    ASSERT_TRUE(SystemTimeToFileTime(&utcJanuary, &utc));
+    const struct {
+        const char* tz;
+        long long offsetHours;
+    } zones[] = {{"JST-9", 9}, {"JST-9", 9}, {"UTC0", 0}, {"EST5", -5}, {"JST-9", 9}, {"UTC0", 0}};
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& zone : zones) {
+            SCOPED_TRACE(zone.tz);
+            setenv("TZ", zone.tz, 1);
+            FILETIME local{};
+            ASSERT_TRUE(FileTimeToLocalFileTime(&utc, &local));
+            EXPECT_EQ(static_cast<long long>(Value(local) - Value(utc)),
+                      zone.offsetHours * static_cast<long long>(kHour));
+            FILETIME back{};
+            ASSERT_TRUE(LocalFileTimeToFileTime(&local, &back));
+            EXPECT_EQ(Value(back), Value(utc));
+        }
     }
 }
 

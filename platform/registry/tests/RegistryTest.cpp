@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -464,6 +465,144 @@ TEST_F(RegistryTest, TwoProcessesWriteAndReadAtOnce) {
             EXPECT_EQ(back, static_cast<DWORD>(i));
         }
     RegCloseKey(key);
+}
+
+TEST_F(RegistryTest, KeyNameIsTheStoredSpelling) {
+    HKEY base = Create(HKEY_LOCAL_MACHINE, "Software\\Names");
+    RegCloseKey(Create(base, "MixedCase"));
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(base, "MIXEDcase", 0, KEY_READ, &key), kOk);
+    std::string name;
+    ASSERT_EQ(quillon::registry::QueryKeyName(key, &name), kOk);
+    EXPECT_EQ(name, "MixedCase");
+    ASSERT_EQ(quillon::registry::RenameSubKey(base, "mixedcase", "Renamed"), kOk);
+    ASSERT_EQ(quillon::registry::QueryKeyName(key, &name), kOk);
+    EXPECT_EQ(name, "Renamed");
+    EXPECT_EQ(quillon::registry::QueryKeyName(HKEY_LOCAL_MACHINE, &name),
+              static_cast<LONG>(ERROR_INVALID_PARAMETER));
+    ASSERT_EQ(RegDeleteKeyA(base, "Renamed"), kOk);
+    EXPECT_EQ(quillon::registry::QueryKeyName(key, &name), static_cast<LONG>(ERROR_KEY_DELETED));
+    RegCloseKey(key);
+    RegCloseKey(base);
+}
+
+// What one connection reads, with its statements kept prepared, after another connection (of
+// another thread, or another process below) has changed the key since its last read.
+struct SeenKey {
+    LONG value;
+    std::string data;
+    LONG subKey;
+    std::string subKeyName;
+};
+
+SeenKey ReadSeen(HKEY key) {
+    SeenKey seen{};
+    char data[32] = {};
+    DWORD size = sizeof data;
+    seen.value =
+        RegQueryValueExA(key, "value", nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size);
+    if (seen.value == kOk)
+        seen.data.assign(data, size);
+    char name[64] = {};
+    DWORD nameSize = sizeof name;
+    seen.subKey = RegEnumKeyExA(key, 0, name, &nameSize, nullptr, nullptr, nullptr, nullptr);
+    if (seen.subKey == kOk)
+        seen.subKeyName.assign(name, nameSize);
+    return seen;
+}
+
+TEST_F(RegistryTest, ChangesOfAnotherConnectionAreSeen) {
+    HKEY key = Create(HKEY_LOCAL_MACHINE, "Software\\Seen");
+    SetString(key, "Value", "one");
+    for (int i = 0; i < 2; ++i) {
+        SeenKey first = ReadSeen(key);
+        EXPECT_EQ(first.value, kOk);
+        EXPECT_EQ(first.data, "one");
+        EXPECT_EQ(first.subKey, static_cast<LONG>(ERROR_NO_MORE_ITEMS));
+    }
+    // Each thread has a connection of its own; handles are the process's.
+    auto onOtherConnection = [](const std::function<void()>& change) {
+        std::thread(change).join();
+    };
+    onOtherConnection([key] {
+        EXPECT_EQ(RegSetValueExA(key, "VALUE", 0, REG_SZ, reinterpret_cast<const BYTE*>("two"), 3),
+                  kOk);
+        HKEY child = nullptr;
+        EXPECT_EQ(RegCreateKeyA(key, "Child", &child), kOk);
+        RegCloseKey(child);
+    });
+    SeenKey changed = ReadSeen(key);
+    EXPECT_EQ(changed.data, "two");
+    EXPECT_EQ(changed.subKeyName, "Child");
+
+    onOtherConnection([key] {
+        EXPECT_EQ(RegDeleteValueA(key, "value"), kOk);
+        EXPECT_EQ(RegDeleteKeyA(key, "child"), kOk);
+    });
+    SeenKey emptied = ReadSeen(key);
+    EXPECT_EQ(emptied.value, static_cast<LONG>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(emptied.subKey, static_cast<LONG>(ERROR_NO_MORE_ITEMS));
+
+    onOtherConnection([] { EXPECT_EQ(RegDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\Seen"), kOk); });
+    SeenKey deleted = ReadSeen(key);
+    EXPECT_EQ(deleted.value, static_cast<LONG>(ERROR_KEY_DELETED));
+    EXPECT_EQ(deleted.subKey, static_cast<LONG>(ERROR_KEY_DELETED));
+    RegCloseKey(key);
+}
+
+// The child is forked before this test's first registry call, so that no connection to this
+// root crosses the fork; the parent then reads (preparing its statements), the child changes
+// the key, and the parent reads again.
+TEST_F(RegistryTest, ChangesOfAnotherProcessAreSeen) {
+    int toChild[2], toParent[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    ASSERT_EQ(pipe(toParent), 0);
+    pid_t pid = fork();
+    ASSERT_NE(pid, -1);
+    if (pid == 0) {
+        char go = 0;
+        if (read(toChild[0], &go, 1) != 1)
+            _exit(10);
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "software\\SEEN", 0, KEY_ALL_ACCESS, &key) != kOk)
+            _exit(11);
+        HKEY child = nullptr;
+        if (RegSetValueExA(key, "value", 0, REG_SZ, reinterpret_cast<const BYTE*>("two"), 3) !=
+                kOk ||
+            RegCreateKeyA(key, "Child", &child) != kOk)
+            _exit(12);
+        RegCloseKey(child);
+        RegCloseKey(key);
+        if (write(toParent[1], "x", 1) != 1)
+            _exit(13);
+        if (read(toChild[0], &go, 1) != 1)
+            _exit(14);
+        if (RegDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\Seen\\Child") != kOk ||
+            RegDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\Seen") != kOk)
+            _exit(15);
+        _exit(write(toParent[1], "x", 1) == 1 ? 0 : 16);
+    }
+    HKEY key = Create(HKEY_LOCAL_MACHINE, "Software\\Seen");
+    SetString(key, "Value", "one");
+    EXPECT_EQ(ReadSeen(key).data, "one");
+    char done = 0;
+    ASSERT_EQ(write(toChild[1], "x", 1), 1);
+    ASSERT_EQ(read(toParent[0], &done, 1), 1);
+    SeenKey changed = ReadSeen(key);
+    EXPECT_EQ(changed.data, "two");
+    EXPECT_EQ(changed.subKeyName, "Child");
+    ASSERT_EQ(write(toChild[1], "x", 1), 1);
+    ASSERT_EQ(read(toParent[0], &done, 1), 1);
+    SeenKey deleted = ReadSeen(key);
+    EXPECT_EQ(deleted.value, static_cast<LONG>(ERROR_KEY_DELETED));
+    EXPECT_EQ(deleted.subKey, static_cast<LONG>(ERROR_KEY_DELETED));
+    RegCloseKey(key);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]})
+        close(fd);
 }
 
 TEST(RegistryStoreTest, UnusableDatabaseGivesAnErrorCode) {

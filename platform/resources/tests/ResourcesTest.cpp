@@ -7,6 +7,7 @@
 
 #include "platform/base/LastError.h"
 #include "platform/resources/tests/TestText.h"
+#include "platform/testing/EnvironmentGuard.h"
 
 namespace {
 
@@ -130,6 +131,7 @@ TEST(FindResourceA, MissingResourcesSayWhatIsMissing) {
 }
 
 TEST(FindResourceA, EachModuleFindsItsOwnResources) {
+    quillon::testing::EnvironmentGuard environment;
     setenv("QUILLON_LIBDIR", QUILLON_TEST_MODULES, 1);
     struct Case {
         const char* module;
@@ -166,10 +168,10 @@ TEST(FindResourceA, EachModuleFindsItsOwnResources) {
         // A resource handle of one module is not another module's.
         EXPECT_EQ(SizeofResource(nullptr, found), 0u);
     }
-    unsetenv("QUILLON_LIBDIR");
 }
 
 TEST(FindResourceA, TablesGoAwayWithTheirModule) {
+    quillon::testing::EnvironmentGuard environment;
     setenv("QUILLON_LIBDIR", QUILLON_TEST_MODULES, 1);
     HMODULE module = LoadLibraryA("ALPHA.DLL");
     ASSERT_NE(module, nullptr);
@@ -182,7 +184,6 @@ TEST(FindResourceA, TablesGoAwayWithTheirModule) {
     EXPECT_EQ(Bytes(LockResource(LoadResource(again, found)), SizeofResource(again, found)),
               "<p>alpha page</p>\n");
     FreeLibrary(again);
-    unsetenv("QUILLON_LIBDIR");
 }
 
 TEST(ThisModule, IsTheProgramInTheProgram) {
