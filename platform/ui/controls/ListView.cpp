@@ -6,6 +6,7 @@
 #include "platform/ui/controls/ControlState.h"
 #include "platform/ui/controls/ControlSupport.h"
 #include "platform/ui/controls/ListViewItems.h"
+#include "platform/ui/controls/ScrollBar.h"
 
 #include <algorithm>
 #include <cstring>
@@ -33,6 +34,10 @@ struct ListViewState {
     bool clickPending = false;
     bool rightClickPending = false;
     LVHITTESTINFO click{};
+    VerticalBarTracker bar;
+    bool showingBar = false; // inside the frame change that shows or hides the bar
+    bool barStale = false;   // the bar is drawn again with the rows' next painting
+    int wheelRest = 0;       // wheel turns not yet worth a notch
 };
 
 StateMap<ListViewState>& States() {
@@ -50,7 +55,13 @@ bool ValidIndex(const ListViewState& st, int i) {
     return i >= 0 && i < static_cast<int>(st.items.size());
 }
 
-int IndexOfSerial(const ListViewState& st, std::uint64_t serial) {
+// The row where it was (hint) is tried first: a notification rarely moves it, and a long list
+// filled row by row must not be searched from the top for each call.
+int IndexOfSerial(const ListViewState& st, std::uint64_t serial, int hint = -1) {
+    if (hint >= 0 && static_cast<size_t>(hint) < st.items.size() &&
+        st.items[static_cast<size_t>(hint)].serial == serial) {
+        return hint;
+    }
     for (size_t i = 0; i < st.items.size(); ++i) {
         if (st.items[i].serial == serial) {
             return static_cast<int>(i);
@@ -250,7 +261,7 @@ bool SetState(HWND hwnd, std::shared_ptr<ListViewState> st, int i, UINT state, U
     if (gained & LVIS_FOCUSED) {
         ClearOthers(hwnd, st, i, LVIS_FOCUSED);
     }
-    i = IndexOfSerial(*st, serial);
+    i = IndexOfSerial(*st, serial, i);
     if (i < 0) {
         return false;
     }
@@ -263,7 +274,7 @@ bool SetState(HWND hwnd, std::shared_ptr<ListViewState> st, int i, UINT state, U
                        st->items[static_cast<size_t>(i)].lParam) != 0) {
         return false;
     }
-    i = IndexOfSerial(*st, serial);
+    i = IndexOfSerial(*st, serial, i);
     if (i < 0) {
         return false;
     }
@@ -280,6 +291,55 @@ bool SetState(HWND hwnd, std::shared_ptr<ListViewState> st, int i, UINT state, U
 
 int FocusedIndex(const ListViewState& st) {
     return NextItem(st.items, -1, LVNI_FOCUSED);
+}
+
+int LastTop(HWND hwnd, ListViewState& st) {
+    return std::max(0, static_cast<int>(st.items.size()) - CountPerPage(hwnd, st));
+}
+
+void ClampTop(HWND hwnd, ListViewState& st) {
+    st.top = std::max(0, std::min(st.top, LastTop(hwnd, st)));
+}
+
+// The vertical bar in rows: a page of the rows that fit whole, from the top row.
+ScrollRange VerticalRange(HWND hwnd, ListViewState& st) {
+    return ScrollRange{0, static_cast<int>(st.items.size()) - 1, CountPerPage(hwnd, st), st.top};
+}
+
+bool BarShown(HWND hwnd) {
+    return (StyleOf(hwnd) & WS_VSCROLL) != 0;
+}
+
+// The bar stands while more rows exist than fit whole, as the platform's list keeps it, and
+// takes its width from the client area; the top row then stays where a page can start. Every
+// change of the bar comes with one of the rows, whose painting draws the bar as well.
+void SyncVerticalBar(HWND hwnd, ListViewState& st) {
+    const int count = static_cast<int>(st.items.size());
+    const int perPage = CountPerPage(hwnd, st);
+    st.top = std::max(0, std::min(st.top, count - perPage));
+    st.barStale = true;
+    const bool wanted = count > perPage;
+    if (wanted != BarShown(hwnd) && !st.showingBar) {
+        st.showingBar = true;
+        const DWORD style = StyleOf(hwnd);
+        SetWindowLongA(hwnd, GWL_STYLE,
+                       static_cast<LONG>(wanted ? style | WS_VSCROLL : style & ~WS_VSCROLL));
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        st.showingBar = false;
+        if (IsWindow(hwnd)) {
+            ClampTop(hwnd, st);
+        }
+    }
+}
+
+void SetTop(HWND hwnd, ListViewState& st, int top) {
+    top = std::max(0, std::min(top, LastTop(hwnd, st)));
+    if (top != st.top) {
+        st.top = top;
+        st.barStale = true;
+        InvalidateAll(hwnd);
+    }
 }
 
 void EnsureVisible(HWND hwnd, ListViewState& st, int i, bool partialOk) {
@@ -301,16 +361,7 @@ void EnsureVisible(HWND hwnd, ListViewState& st, int i, bool partialOk) {
             top = i - perPage + 1;
         }
     }
-    if (top != st.top) {
-        st.top = std::max(0, top);
-        InvalidateAll(hwnd);
-    }
-}
-
-void ClampTop(HWND hwnd, ListViewState& st) {
-    const int count = static_cast<int>(st.items.size());
-    const int perPage = CountPerPage(hwnd, st);
-    st.top = std::max(0, std::min(st.top, std::max(0, count - perPage)));
+    SetTop(hwnd, st, top);
 }
 
 void LayoutHeader(HWND hwnd, ListViewState& st) {
@@ -362,6 +413,7 @@ void MeasureRows(HWND hwnd, ListViewState& st) {
         st.ownerRowHeight = static_cast<int>(mis.itemHeight);
     }
     InvalidateAll(hwnd);
+    SyncVerticalBar(hwnd, st);
 }
 
 // --- items ---------------------------------------------------------------------------------
@@ -407,11 +459,14 @@ LRESULT InsertItem(HWND hwnd, std::shared_ptr<ListViewState> st, const LVITEMA* 
     }
     InvalidateAll(hwnd);
     NotifyListView(hwnd, LVN_INSERTITEM, at, 0, 0, 0, 0, lv->mask & LVIF_PARAM ? lv->lParam : 0);
-    at = IndexOfSerial(*st, serial);
+    at = IndexOfSerial(*st, serial, at);
     if (at >= 0 && (lv->mask & LVIF_STATE) && (lv->state & lv->stateMask)) {
         // A row that arrives with a state is notified as gaining it.
         SetState(hwnd, st, at, lv->state, lv->stateMask);
-        at = IndexOfSerial(*st, serial);
+        at = IndexOfSerial(*st, serial, at);
+    }
+    if (IsWindow(hwnd)) {
+        SyncVerticalBar(hwnd, *st);
     }
     return at;
 }
@@ -422,7 +477,7 @@ LRESULT DeleteItem(HWND hwnd, std::shared_ptr<ListViewState> st, int i) {
     }
     const std::uint64_t serial = st->items[static_cast<size_t>(i)].serial;
     NotifyListView(hwnd, LVN_DELETEITEM, i, 0, 0, 0, 0, st->items[static_cast<size_t>(i)].lParam);
-    i = IndexOfSerial(*st, serial);
+    i = IndexOfSerial(*st, serial, i);
     if (i < 0) {
         return TRUE; // the parent removed it meanwhile
     }
@@ -433,7 +488,7 @@ LRESULT DeleteItem(HWND hwnd, std::shared_ptr<ListViewState> st, int i) {
     } else if (st->selectionMark > i) {
         --st->selectionMark;
     }
-    ClampTop(hwnd, *st);
+    SyncVerticalBar(hwnd, *st);
     InvalidateAll(hwnd);
     if (gone.state & kSelectionBits) {
         // A selected or focused row that goes takes its selection with it.
@@ -461,6 +516,7 @@ LRESULT DeleteAllItems(HWND hwnd, std::shared_ptr<ListViewState> st) {
     st->items.clear();
     st->top = 0;
     st->selectionMark = -1;
+    SyncVerticalBar(hwnd, *st);
     InvalidateAll(hwnd);
     if (had) {
         NotifyListView(hwnd, LVN_ITEMCHANGED, -1, 0, had, 0, LVIF_STATE, 0);
@@ -504,7 +560,7 @@ LRESULT SetItem(HWND hwnd, std::shared_ptr<ListViewState> st, const LVITEMA* lv)
                                     st->items[static_cast<size_t>(i)].lParam) != 0) {
             return FALSE;
         }
-        i = IndexOfSerial(*st, serial);
+        i = IndexOfSerial(*st, serial, i);
         if (i < 0) {
             return FALSE;
         }
@@ -527,7 +583,7 @@ LRESULT SetItem(HWND hwnd, std::shared_ptr<ListViewState> st, const LVITEMA* lv)
         }
     }
     if ((lv->mask & LVIF_STATE) && lv->iSubItem == 0) {
-        i = IndexOfSerial(*st, serial);
+        i = IndexOfSerial(*st, serial, i);
         if (i < 0) {
             return FALSE;
         }
@@ -1061,6 +1117,49 @@ LRESULT OnHeaderNotify(HWND hwnd, ListViewState& st, NMHDR* hdr) {
     }
 }
 
+// WM_VSCROLL from the list's own bar (or anyone): rows for lines, pages of the rows that fit.
+void OnVerticalScroll(HWND hwnd, ListViewState& st, WPARAM wParam) {
+    const int page = CountPerPage(hwnd, st);
+    switch (LOWORD(wParam)) {
+    case SB_LINEUP:
+        SetTop(hwnd, st, st.top - 1);
+        break;
+    case SB_LINEDOWN:
+        SetTop(hwnd, st, st.top + 1);
+        break;
+    case SB_PAGEUP:
+        SetTop(hwnd, st, st.top - page);
+        break;
+    case SB_PAGEDOWN:
+        SetTop(hwnd, st, st.top + page);
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        SetTop(hwnd, st, st.bar.ThumbPosition(wParam));
+        break;
+    case SB_TOP:
+        SetTop(hwnd, st, 0);
+        break;
+    case SB_BOTTOM:
+        SetTop(hwnd, st, LastTop(hwnd, st));
+        break;
+    default:
+        break;
+    }
+}
+
+// Each notch of the wheel scrolls three rows, the platform's setting, or a page when fewer fit.
+void OnWheel(HWND hwnd, ListViewState& st, int delta) {
+    constexpr int kRowsPerNotch = 3;
+    st.wheelRest += delta;
+    const int notches = st.wheelRest / WHEEL_DELTA;
+    st.wheelRest -= notches * WHEEL_DELTA;
+    if (notches != 0) {
+        const int rows = std::min(kRowsPerNotch, CountPerPage(hwnd, st));
+        SetTop(hwnd, st, st.top - notches * rows);
+    }
+}
+
 } // namespace
 
 LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -1071,6 +1170,10 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     auto st = States().Get(hwnd);
     if (!st) {
         return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
+    // A press on the scroll bar takes the mouse until it is let go.
+    if (st->bar.Handle(hwnd, message, wParam, lParam, [&] { return VerticalRange(hwnd, *st); })) {
+        return 0;
     }
     switch (message) {
     case WM_CREATE: {
@@ -1105,13 +1208,38 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 
     case WM_PAINT:
     case WM_PRINTCLIENT:
+        if (message == WM_PAINT && st->barStale) {
+            st->barStale = false;
+            if (BarShown(hwnd)) {
+                InvalidateVerticalBar(hwnd);
+            }
+        }
         return PaintOnRequest(hwnd, message, wParam, [&](HDC hdc) { Paint(hwnd, hdc, st); });
 
     case WM_SIZE:
         LayoutHeader(hwnd, *st);
-        ClampTop(hwnd, *st);
+        SyncVerticalBar(hwnd, *st);
         InvalidateAll(hwnd);
         return DefWindowProcA(hwnd, message, wParam, lParam);
+
+    case WM_NCPAINT: {
+        const LRESULT result = DefWindowProcA(hwnd, message, wParam, lParam);
+        if (BarShown(hwnd)) {
+            PaintVerticalBar(hwnd, VerticalRange(hwnd, *st), st->bar.Pressed());
+        }
+        return result;
+    }
+
+    case WM_VSCROLL:
+        OnVerticalScroll(hwnd, *st, wParam);
+        return 0;
+
+    case WM_MOUSEWHEEL:
+        if (!BarShown(hwnd)) {
+            return DefWindowProcA(hwnd, message, wParam, lParam);
+        }
+        OnWheel(hwnd, *st, GET_WHEEL_DELTA_WPARAM(wParam));
+        return 0;
 
     case WM_WINDOWPOSCHANGED: {
         // Owner-drawn rows are measured again whenever the list's position or size is set.
@@ -1130,6 +1258,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             SendMessageA(st->header, WM_SETFONT, wParam, lParam);
         }
         LayoutHeader(hwnd, *st);
+        SyncVerticalBar(hwnd, *st);
         if (LOWORD(lParam)) {
             InvalidateAll(hwnd);
         }
@@ -1342,8 +1471,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case LVM_SCROLL: {
         const int dx = static_cast<int>(static_cast<INT_PTR>(wParam));
         const int dy = static_cast<int>(lParam);
-        st->top += dy / std::max(1, RowHeight(hwnd, *st));
-        ClampTop(hwnd, *st);
+        SetTop(hwnd, *st, st->top + dy / std::max(1, RowHeight(hwnd, *st)));
         st->scrollX = std::max(0, st->scrollX + dx);
         LayoutHeader(hwnd, *st);
         InvalidateAll(hwnd);
@@ -1473,6 +1601,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         HIMAGELIST old = st->images[kind];
         st->images[kind] = reinterpret_cast<HIMAGELIST>(lParam);
         st->rowHeight = 0;
+        SyncVerticalBar(hwnd, *st);
         InvalidateAll(hwnd);
         return reinterpret_cast<LRESULT>(old);
     }
@@ -1511,6 +1640,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             }
         }
         st->rowHeight = 0;
+        SyncVerticalBar(hwnd, *st);
         InvalidateAll(hwnd);
         return old;
     }

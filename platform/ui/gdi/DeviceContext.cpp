@@ -237,4 +237,22 @@ bool WriteSurfacePng(HDC handle, const char* path) {
     return cairo_surface_write_to_png(dc->target->surface, path) == CAIRO_STATUS_SUCCESS;
 }
 
+bool CopySurfacePixels(HDC handle, std::vector<std::uint32_t>& pixels, SIZE& size) {
+    Guard g(Lock());
+    Dc* dc = FindDc(handle);
+    if (dc == nullptr || !dc->target || dc->target->mono) {
+        return false;
+    }
+    Pixels& px = *dc->target;
+    size = SIZE{px.width, px.height};
+    pixels.resize(static_cast<size_t>(px.width) * static_cast<size_t>(px.height));
+    for (int y = 0; y < px.height; ++y) {
+        const std::uint32_t* row = px.Row(y);
+        for (int x = 0; x < px.width; ++x) {
+            pixels[static_cast<size_t>(y) * static_cast<size_t>(px.width) + x] = row[x] & 0xFFFFFF;
+        }
+    }
+    return true;
+}
+
 } // namespace quillon::gdi

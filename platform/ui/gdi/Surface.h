@@ -2,6 +2,9 @@
 // The seam the window layer paints through: an image per window and contexts that draw into
 // part of it.
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/base/Types.h"
 
 namespace quillon::gdi {
@@ -20,5 +23,9 @@ SIZE SurfaceSize(HDC dc);
 
 // Writes the whole image behind the context as a PNG file.
 bool WriteSurfacePng(HDC dc, const char* path);
+
+// Copies the whole image behind the context, rows top first, each pixel 0x00RRGGBB; false for
+// an unknown handle. For a display that shows the image.
+bool CopySurfacePixels(HDC dc, std::vector<std::uint32_t>& pixels, SIZE& size);
 
 } // namespace quillon::gdi

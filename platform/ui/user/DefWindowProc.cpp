@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/ui/user/DisplaySeam.h"
 #include "platform/ui/user/Internals.h"
 
 using namespace quillon::ui::detail;
@@ -67,14 +68,23 @@ void MoveLoop(HWND window, POINT start) {
     SendMessageA(window, WM_ENTERSIZEMOVE, 0, 0);
     for (;;) {
         MSG msg{};
+        bool none = false;
         {
             std::lock_guard lock(S().mutex);
             ThreadQueue& queue = MyQueueLocked();
-            if (queue.input.empty()) {
-                break; // headless: the drag ends with the input that was queued for it
+            none = queue.input.empty();
+            if (!none) {
+                msg = queue.input.front();
+                queue.input.pop_front();
             }
-            msg = queue.input.front();
-            queue.input.pop_front();
+        }
+        if (none) {
+            // Headless, the drag ends with the input that was queued for it; on a display it
+            // lasts until the button comes up.
+            if (WaitForDisplayInput()) {
+                continue;
+            }
+            break;
         }
         if (msg.message == WM_KEYDOWN && msg.wParam == static_cast<WPARAM>(VK_ESCAPE)) {
             SetWindowPos(window, nullptr, origin.left, origin.top, 0, 0,
@@ -82,6 +92,8 @@ void MoveLoop(HWND window, POINT start) {
             break;
         }
         if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP) {
+            // The pointer is where this input put it, for a window that reads it while moving.
+            SetCursorPos(msg.pt.x, msg.pt.y);
             RECT r = origin;
             int dx = msg.pt.x - start.x, dy = msg.pt.y - start.y;
             r.left += dx;

@@ -18,6 +18,7 @@ struct DesktopState {
     std::mutex mutex;
     DesktopLayout layout = quillon::ui::testing::DefaultDesktop();
     std::map<int, int> overrides;
+    bool monitorCallsFail = false;
 };
 
 DesktopState& D() {
@@ -211,6 +212,12 @@ void ResetDesktop() {
     std::lock_guard lock(D().mutex);
     D().layout = DefaultDesktop();
     D().overrides.clear();
+    D().monitorCallsFail = false;
+}
+
+void FailMonitorCalls(bool fail) {
+    std::lock_guard lock(D().mutex);
+    D().monitorCallsFail = fail;
 }
 
 } // namespace quillon::ui::testing
@@ -259,6 +266,9 @@ HMONITOR MonitorFromRect(const RECT* rect, DWORD flags) {
         return nullptr;
     }
     std::lock_guard lock(D().mutex);
+    if (D().monitorCallsFail) {
+        return nullptr;
+    }
     const auto& monitors = D().layout.monitors;
     long long best = 0;
     size_t index = 0;
@@ -285,6 +295,9 @@ HMONITOR MonitorFromRect(const RECT* rect, DWORD flags) {
 
 HMONITOR MonitorFromPoint(POINT point, DWORD flags) {
     std::lock_guard lock(D().mutex);
+    if (D().monitorCallsFail) {
+        return nullptr;
+    }
     const auto& monitors = D().layout.monitors;
     for (size_t i = 0; i < monitors.size(); ++i) {
         if (DistanceSquared(monitors[i].bounds, point) == 0) {
@@ -310,6 +323,9 @@ HMONITOR MonitorFromWindow(HWND window, DWORD flags) {
     }
     if (!known) {
         std::lock_guard lock(D().mutex);
+        if (D().monitorCallsFail) {
+            return nullptr;
+        }
         return Fallback(flags, RECT{0, 0, 1, 1});
     }
     return MonitorFromRect(&r, flags);
@@ -321,6 +337,10 @@ BOOL GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info) {
         return FALSE;
     }
     std::lock_guard lock(D().mutex);
+    if (D().monitorCallsFail) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
     auto index = reinterpret_cast<ULONG_PTR>(monitor);
     const auto& monitors = D().layout.monitors;
     if (index == 0 || index > monitors.size()) {

@@ -177,7 +177,8 @@ HWND CreateFromTemplate(HINSTANCE instance, const quillon::res::DialogTemplate& 
         return nullptr;
     }
     if (focus) {
-        HWND target = (first != nullptr && IsWindow(first))
+        // A control the initialisation disabled is passed over, as the system does.
+        HWND target = (first != nullptr && IsWindow(first) && IsWindowEnabled(first))
                           ? first
                           : GetNextDlgTabItem(dialog, nullptr, FALSE);
         if (target != nullptr) {

@@ -1,3 +1,4 @@
+#include <pthread.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -25,8 +26,25 @@ DWORD HandleProcess(HWND window) {
     return static_cast<DWORD>(HandleValue(window) >> 32);
 }
 
+namespace {
+// getpid is a system call every time, and every message asks whose window it is for; so the id
+// is kept, and forgotten in a child as it is forked.
+std::atomic<DWORD> g_processId{0};
+
+void ForgetProcessId() {
+    g_processId.store(0, std::memory_order_relaxed);
+}
+} // namespace
+
 DWORD CurrentProcessId() {
-    return static_cast<DWORD>(getpid());
+    DWORD id = g_processId.load(std::memory_order_relaxed);
+    if (id == 0) {
+        static const int forgetInChild = pthread_atfork(nullptr, nullptr, ForgetProcessId);
+        (void)forgetInChild;
+        id = static_cast<DWORD>(getpid());
+        g_processId.store(id, std::memory_order_relaxed);
+    }
+    return id;
 }
 
 DWORD CurrentThreadId() {

@@ -91,7 +91,7 @@ void DeleteDialogFont(HFONT font);
 
 // Cross-process.
 bool RemoteSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT timeoutMs,
-                LRESULT* result);
+                LRESULT* result, bool abortIfHung = false);
 bool RemotePost(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 bool RemoteCommand(HWND window, UINT command, const std::vector<LONG_PTR>& args, LRESULT* result);
 bool RemoteIsWindow(HWND window);

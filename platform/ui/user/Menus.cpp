@@ -10,6 +10,7 @@
 #include "platform/base/LastError.h"
 #include "platform/resources/Resources.h"
 #include "platform/resources/Templates.h"
+#include "platform/ui/user/DisplaySeam.h"
 #include "platform/ui/user/Internals.h"
 #include "platform/ui/user/Testing.h"
 
@@ -481,7 +482,9 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
         SendMessageA(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, FALSE));
     }
     UINT command = 0;
-    ScriptedMenu(menu, flags, x, y, owner, &command);
+    if (!ScriptedMenu(menu, flags, x, y, owner, &command) && DisplayActive()) {
+        command = TrackMenuOnDisplay(menu, flags, x, y, owner);
+    }
     UINT state = command != 0 ? GetMenuState(menu, command, MF_BYCOMMAND) : 0xFFFFFFFF;
     bool chosen = command != 0 && state != 0xFFFFFFFF &&
                   (state & (MF_GRAYED | MF_DISABLED | MF_POPUP | MF_SEPARATOR)) == 0;

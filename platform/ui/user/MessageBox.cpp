@@ -1,6 +1,12 @@
 // Message boxes: modal to their owner, answered by a person or, headless, by the test
-// interface (the default button when nobody scripted an answer).
+// interface. Headless with no scripted answerer, the box is written to stderr and answered with
+// its default button, so that a program started from a terminal still tells why it ends.
 
+#include <cstdio>
+#include <string>
+
+#include "platform/text/Cp932.h"
+#include "platform/ui/user/DisplaySeam.h"
 #include "platform/ui/user/Internals.h"
 
 namespace {
@@ -27,6 +33,22 @@ int DefaultAnswer(UINT type) {
 // The platform's caption when none is given: "エラー" in the system's code page.
 constexpr const char kDefaultCaption[] = "\x83\x47\x83\x89\x81\x5B";
 
+std::string ForTerminal(const char* cp932) {
+    quillon::ConversionResult utf8 = quillon::Cp932ToUtf8(cp932);
+    return utf8.ok ? utf8.text : std::string(cp932);
+}
+
+// "caption: text", the caption without the blanks programs pad it with.
+void ShowOnStandardError(const char* caption, const char* text) {
+    std::string line = ForTerminal(caption);
+    line.erase(line.find_last_not_of(' ') + 1);
+    line += ": ";
+    line += ForTerminal(text);
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+}
+
 } // namespace
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
@@ -42,10 +64,13 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
         EnableWindow(ownerTop, FALSE);
     }
     bool answered = false;
-    int answer =
-        ScriptedMessageBox(owner, text != nullptr ? text : "",
-                           caption != nullptr ? caption : kDefaultCaption, type, &answered);
-    if (!answered) {
+    const char* shownText = text != nullptr ? text : "";
+    const char* shownCaption = caption != nullptr ? caption : kDefaultCaption;
+    int answer = ScriptedMessageBox(owner, shownText, shownCaption, type, &answered);
+    if (!answered && DisplayActive()) {
+        answer = MessageBoxOnDisplay(owner, shownText, shownCaption, type);
+    } else if (!answered) {
+        ShowOnStandardError(shownCaption, shownText);
         answer = DefaultAnswer(type);
     }
     if (reenable && IsWindow(ownerTop)) {

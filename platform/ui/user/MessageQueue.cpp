@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/base/LastError.h"
+#include "platform/ui/user/DisplaySeam.h"
 #include "platform/ui/user/Internals.h"
 
 using namespace quillon::ui::detail;
@@ -64,6 +65,7 @@ bool WaitForReply(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Sent
             lock.lock();
             continue;
         }
+        MessageWait waiting(mine);
         if (timeoutMs == kInfinite) {
             mine.wake.wait(lock);
         } else if (mine.wake.wait_until(lock, deadline) == std::cv_status::timeout && !sent->done) {
@@ -88,6 +90,10 @@ MSG MakeMsg(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 } // namespace
 
 namespace quillon::ui::detail {
+
+bool IsHungLocked(const ThreadQueue& queue) {
+    return queue.waiting == 0 && std::chrono::steady_clock::now() - queue.lastAsked > kHungAfter;
+}
 
 LRESULT CallProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     WNDPROC proc = nullptr;
@@ -143,7 +149,8 @@ enum class Delivery { Done, NoWindow, NoReply };
 // A message, or a task, handled on the window's own thread: at once when that is this thread,
 // otherwise queued there while this thread waits for it.
 Delivery DeliverOnWindowThread(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                               const std::function<void()>& task, UINT timeoutMs, LRESULT* result) {
+                               const std::function<void()>& task, UINT timeoutMs, LRESULT* result,
+                               bool abortIfHung = false) {
     std::unique_lock lock(S().mutex);
     Window* w = FindLocked(window);
     if (w == nullptr) {
@@ -162,6 +169,9 @@ Delivery DeliverOnWindowThread(HWND window, UINT message, WPARAM wParam, LPARAM 
     if (!target || !target->alive) {
         return Delivery::NoWindow;
     }
+    if (abortIfHung && IsHungLocked(*target)) {
+        return Delivery::NoReply;
+    }
     auto sent = Enqueue(*target, window, message, wParam, lParam, task, false);
     if (!WaitForReply(lock, sent, *target, timeoutMs)) {
         return Delivery::NoReply;
@@ -173,9 +183,9 @@ Delivery DeliverOnWindowThread(HWND window, UINT message, WPARAM wParam, LPARAM 
 } // namespace
 
 bool SendLocal(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
-               UINT timeoutMs) {
-    const Delivery delivery =
-        DeliverOnWindowThread(window, message, wParam, lParam, nullptr, timeoutMs, result);
+               UINT timeoutMs, bool abortIfHung) {
+    const Delivery delivery = DeliverOnWindowThread(window, message, wParam, lParam, nullptr,
+                                                    timeoutMs, result, abortIfHung);
     if (delivery == Delivery::NoReply) {
         SetLastError(ERROR_TIMEOUT);
     }
@@ -222,7 +232,9 @@ bool IsMouseMessage(UINT message) {
 // non-client messages.
 bool TranslateMouse(MSG& msg) {
     LPARAM screen = MAKELPARAM(static_cast<WORD>(msg.pt.x), static_cast<WORD>(msg.pt.y));
-    LRESULT hit = SendMessageA(msg.hwnd, WM_NCHITTEST, 0, screen);
+    // The window that holds the capture takes all mouse input as client input, wherever it is.
+    LRESULT hit =
+        msg.hwnd == GetCapture() ? HTCLIENT : SendMessageA(msg.hwnd, WM_NCHITTEST, 0, screen);
     bool buttonDown = msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN ||
                       msg.message == WM_MBUTTONDOWN;
     if (buttonDown) {
@@ -276,10 +288,15 @@ bool PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT sc
 bool TakeMessage(MSG* out, HWND filter, UINT filterMin, UINT filterMax, UINT remove, bool wait) {
     auto queue = MyQueue();
     DWORD tid = CurrentThreadId();
+    bool displaySynced = false;
     for (;;) {
         HandlePendingSent();
+        if (PumpDisplay()) {
+            displaySynced = false;
+        }
         std::unique_lock lock(S().mutex);
-        if (!queue->sent.empty()) {
+        queue->lastAsked = std::chrono::steady_clock::now();
+        if (!queue->sent.empty() || DisplayPendingLocked(tid)) {
             continue;
         }
         for (auto it = queue->posted.begin(); it != queue->posted.end(); ++it) {
@@ -340,10 +357,19 @@ bool TakeMessage(MSG* out, HWND filter, UINT filterMin, UINT filterMax, UINT rem
             queue->lastTime = out->time;
             return true;
         }
+        // Nothing left to handle: what was painted goes to the display, and the queues are
+        // looked at once more, since the lock was let go meanwhile.
+        if (!displaySynced && DisplayActive()) {
+            displaySynced = true;
+            lock.unlock();
+            SyncDisplay();
+            continue;
+        }
         if (!wait) {
             return false;
         }
         std::uint64_t due = NextTimerDueLocked(tid);
+        MessageWait waiting(*queue);
         if (due != UINT64_MAX && !TestClockInUse()) {
             std::uint64_t now = ClockMs();
             auto delay = std::chrono::milliseconds(due > now ? due - now : 0);
@@ -351,6 +377,7 @@ bool TakeMessage(MSG* out, HWND filter, UINT filterMin, UINT filterMax, UINT rem
         } else {
             queue->wake.wait(lock);
         }
+        displaySynced = false;
     }
 }
 
@@ -403,8 +430,9 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return result;
 }
 
-LRESULT SendMessageTimeoutA(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT,
+LRESULT SendMessageTimeoutA(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT flags,
                             UINT timeoutMs, DWORD_PTR* result) {
+    const bool abortIfHung = (flags & SMTO_ABORTIFHUNG) != 0;
     LRESULT answer = 0;
     bool ok = false;
     if (window == nullptr) {
@@ -412,10 +440,10 @@ LRESULT SendMessageTimeoutA(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return 0;
     }
     if (IsRemoteHandle(window)) {
-        ok = RemoteSend(window, message, wParam, lParam, timeoutMs, &answer);
+        ok = RemoteSend(window, message, wParam, lParam, timeoutMs, &answer, abortIfHung);
     } else {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        ok = SendLocal(window, message, wParam, lParam, &answer, timeoutMs);
+        ok = SendLocal(window, message, wParam, lParam, &answer, timeoutMs, abortIfHung);
     }
     if (!ok) {
         return 0;

@@ -310,3 +310,20 @@ inline constexpr WPARAM MAKEWPARAM(WORD lo, WORD hi) {
 inline constexpr LRESULT MAKELRESULT(WORD lo, WORD hi) {
     return static_cast<LRESULT>(MAKELONG(lo, hi));
 }
+
+// WM_VSCROLL and WM_HSCROLL request codes (the low word of wParam).
+inline constexpr WORD SB_LINEUP = 0;
+inline constexpr WORD SB_LINEDOWN = 1;
+inline constexpr WORD SB_PAGEUP = 2;
+inline constexpr WORD SB_PAGEDOWN = 3;
+inline constexpr WORD SB_THUMBPOSITION = 4;
+inline constexpr WORD SB_THUMBTRACK = 5;
+inline constexpr WORD SB_TOP = 6;
+inline constexpr WORD SB_BOTTOM = 7;
+inline constexpr WORD SB_ENDSCROLL = 8;
+
+// WM_MOUSEWHEEL: one notch of the wheel, signed in the high word of wParam.
+inline constexpr int WHEEL_DELTA = 120;
+inline constexpr int GET_WHEEL_DELTA_WPARAM(WPARAM wp) {
+    return static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(wp)));
+}

@@ -2,6 +2,7 @@
 // work, and nothing is drawn.
 
 #include "platform/ui/user/Internals.h"
+#include "platform/ui/user/Testing.h"
 
 namespace quillon::ui::detail {
 
@@ -38,4 +39,9 @@ namespace quillon::ui {
 bool WriteWindowPng(HWND, const char*) {
     return false;
 }
+namespace testing {
+bool WriteWindowWithMenuPng(HWND, const MenuCall&, const char*) {
+    return false;
+}
+} // namespace testing
 } // namespace quillon::ui

@@ -7,6 +7,7 @@
 #include "platform/ui/gdi/Gdi.h"
 #include "platform/ui/gdi/Surface.h"
 #include "platform/ui/user/Internals.h"
+#include "platform/ui/user/Testing.h"
 
 using namespace quillon::ui::detail;
 
@@ -354,5 +355,104 @@ bool WriteWindowPng(HWND window, const char* path) {
     });
     return written;
 }
+
+namespace {
+
+// A tracked pop-up in the classic look, drawn where the call says it stands; `origin` is the
+// screen point of the image's corner. Rows are 17 pixels, separators 9, inside a 3-pixel frame,
+// as the pop-up's place was worked out.
+void DrawPopupMenu(HDC dc, const testing::MenuCall& call, POINT origin) {
+    RECT frame = call.rect;
+    OffsetRect(&frame, -origin.x, -origin.y);
+    FillRect(dc, &frame, GetSysColorBrush(COLOR_MENU));
+    DrawEdge(dc, &frame, EDGE_RAISED, BF_RECT);
+    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(dc, TRANSPARENT);
+    int y = frame.top + 3;
+    for (const testing::MenuCall::Item& item : call.items) {
+        if (item.state & MF_SEPARATOR) {
+            RECT line{frame.left + 4, y + 4, frame.right - 4, y + 6};
+            DrawEdge(dc, &line, EDGE_ETCHED, BF_TOP);
+            y += 9;
+            continue;
+        }
+        RECT row{frame.left + 3, y, frame.right - 3, y + 17};
+        RECT text{row.left + 17, row.top, row.right - 14, row.bottom};
+        const bool grey = (item.state & (MF_GRAYED | MF_DISABLED)) != 0;
+        const std::string label = item.text.substr(0, item.text.find('\t'));
+        if (grey) {
+            RECT shadow = text;
+            OffsetRect(&shadow, 1, 1);
+            SetTextColor(dc, GetSysColor(COLOR_3DHIGHLIGHT));
+            DrawTextA(dc, label.c_str(), -1, &shadow, DT_SINGLELINE | DT_VCENTER);
+        }
+        SetTextColor(dc, GetSysColor(grey ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
+        DrawTextA(dc, label.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER);
+        HBRUSH mark = GetSysColorBrush(grey ? COLOR_GRAYTEXT : COLOR_MENUTEXT);
+        if (item.state & MF_CHECKED) {
+            // A tick: two strokes, three pixels thick.
+            for (int i = 0; i < 7; ++i) {
+                const int x = row.left + 4 + i;
+                const int top = i < 3 ? row.top + 7 + i : row.top + 9 - (i - 2);
+                RECT stroke{x, top, x + 1, top + 3};
+                FillRect(dc, &stroke, mark);
+            }
+        }
+        if (item.state & MF_POPUP) {
+            for (int i = 0; i < 4; ++i) {
+                RECT column{row.right - 10 + i, row.top + 5 + i, row.right - 9 + i,
+                            row.top + 12 - i};
+                FillRect(dc, &column, mark);
+            }
+        }
+        y += 17;
+    }
+    SelectObject(dc, oldFont);
+}
+
+} // namespace
+
+namespace detail {
+void DrawTrackedMenu(HDC dc, const testing::MenuCall& call, POINT origin) {
+    DrawPopupMenu(dc, call, origin);
+}
+} // namespace detail
+
+namespace testing {
+
+bool WriteWindowWithMenuPng(HWND window, const MenuCall& call, const char* path) {
+    if (path == nullptr || !IsWindow(window) || detail::IsRemoteHandle(window)) {
+        return false;
+    }
+    HWND top = nullptr;
+    {
+        std::lock_guard lock(S().mutex);
+        top = TopLevelLocked(window);
+    }
+    RECT wr{};
+    GetWindowRect(top, &wr);
+    RECT all{};
+    UnionRect(&all, &wr, &call.rect);
+    HDC image = quillon::gdi::CreateSurfaceDC(all.right - all.left, all.bottom - all.top);
+    if (image == nullptr) {
+        return false;
+    }
+    RECT whole{0, 0, all.right - all.left, all.bottom - all.top};
+    FillRect(image, &whole, GetSysColorBrush(COLOR_BACKGROUND));
+    RunOnWindowThread(top, [&] {
+        PaintTree(top);
+        std::lock_guard lock(S().mutex);
+        if (HDC surface = SurfaceOfLocked(top)) {
+            BitBlt(image, wr.left - all.left, wr.top - all.top, wr.right - wr.left,
+                   wr.bottom - wr.top, surface, 0, 0, SRCCOPY);
+        }
+    });
+    DrawPopupMenu(image, call, POINT{all.left, all.top});
+    const bool written = quillon::gdi::WriteSurfacePng(image, path);
+    DeleteDC(image);
+    return written;
+}
+
+} // namespace testing
 
 } // namespace quillon::ui

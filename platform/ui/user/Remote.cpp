@@ -161,6 +161,7 @@ bool ExchangeWhileListening(DWORD pid, const Request& request, std::string data,
             lock.lock();
             continue;
         }
+        MessageWait waiting(*queue);
         if (timeoutMs == kInfinite) {
             queue->wake.wait(lock);
         } else if (queue->wake.wait_until(lock, deadline) == std::cv_status::timeout &&
@@ -313,9 +314,37 @@ Payload PayloadOf(UINT message, LPARAM lParam) {
     return kPlain;
 }
 
+// System messages whose lParam points at a structure the wire has no way to carry: from another
+// process it is an address of the sender's, which the window procedure here would read.
+bool PointsAtAStructure(UINT message) {
+    switch (message) {
+    case WM_CREATE:
+    case WM_NCCREATE:
+    case WM_NCCALCSIZE:
+    case WM_GETMINMAXINFO:
+    case WM_WINDOWPOSCHANGING:
+    case WM_WINDOWPOSCHANGED:
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case WM_DELETEITEM:
+    case WM_COMPAREITEM:
+    case WM_NOTIFY:
+    case WM_HELP:
+    case WM_STYLECHANGING:
+    case WM_STYLECHANGED:
+    case WM_GETDLGCODE:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // A message whose lParam points at something must bring it as data, as the sender's address
 // means nothing here; and such data lives only as long as a send, so it is never posted.
 bool CarriesWhatItPointsAt(const Request& request) {
+    if (request.lParam != 0 && PointsAtAStructure(request.message)) {
+        return false;
+    }
     const Payload expected = PayloadOf(request.message, static_cast<LPARAM>(request.lParam));
     switch (request.kind) {
     case kSend:
@@ -381,8 +410,10 @@ void Serve(int fd) {
     case kSend: {
         LRESULT result = 0;
         SetLastError(0);
-        reply.ok =
-            SendLocal(window, request.message, wParam, lParam, &result, request.timeout) ? 1 : 0;
+        reply.ok = SendLocal(window, request.message, wParam, lParam, &result, request.timeout,
+                             request.abortIfHung != 0)
+                       ? 1
+                       : 0;
         reply.result = result;
         reply.error = reply.ok ? 0 : GetLastError();
         if (request.payload == kTextBuffer && reply.ok) {
@@ -526,7 +557,7 @@ Request MakeRequest(Kind kind, HWND window, UINT message, WPARAM wParam, LPARAM 
 namespace quillon::ui::detail {
 
 bool RemoteSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT timeoutMs,
-                LRESULT* result) {
+                LRESULT* result, bool abortIfHung) {
     std::string data;
     Request request = MakeRequest(kSend, window, message, wParam, lParam, data);
     if (data.size() > kMaxData) {
@@ -534,6 +565,7 @@ bool RemoteSend(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT ti
         return false;
     }
     request.timeout = timeoutMs;
+    request.abortIfHung = abortIfHung ? 1 : 0;
     Reply reply;
     std::string replyData;
     if (!ExchangeWhileListening(HandleProcess(window), request, std::move(data), timeoutMs, reply,
@@ -628,6 +660,14 @@ HWND RemoteFind(const char* className, const char* title, HWND after) {
             if (title != nullptr && e.title != title) {
                 continue;
             }
+            // A process that ended without unpublishing (killed, or a zombie not yet reaped,
+            // which still counts as alive) leaves its entries behind; only a listener that takes
+            // the connection owns live windows.
+            int fd = Connect(pid);
+            if (fd < 0) {
+                break;
+            }
+            close(fd);
             return e.window;
         }
     }

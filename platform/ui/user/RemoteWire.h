@@ -25,6 +25,8 @@ struct Request {
     std::uint32_t payload = kPlain;
     std::uint32_t dataSize = 0;
     std::uint64_t copyDataTag = 0;
+    // kSend: give up at once on a hung window (SMTO_ABORTIFHUNG), judged where it lives.
+    std::uint32_t abortIfHung = 0;
 };
 
 struct Reply {

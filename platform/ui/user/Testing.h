@@ -53,6 +53,9 @@ struct MenuCall {
 using MenuAnswerer = std::function<UINT(const MenuCall&)>;
 void SetMenuAnswerer(MenuAnswerer answerer);
 std::vector<MenuCall> MenuCalls();
+// Writes the window together with the tracked pop-up of `call`, as a screen would show them
+// while the menu is open (for an answerer to call), on the desktop's colour, as PNG.
+bool WriteWindowWithMenuPng(HWND window, const MenuCall& call, const char* path);
 
 // MessageBeep calls, by type.
 std::vector<UINT> Beeps();
@@ -82,6 +85,9 @@ void SetDesktop(const DesktopLayout& layout);
 // Replaces one GetSystemMetrics answer (frame, caption and the like); the desktop sizes follow
 // SetDesktop.
 void SetSystemMetric(int index, int value);
+// While on, MonitorFromWindow, MonitorFromPoint and MonitorFromRect answer NULL and
+// GetMonitorInfoA fails, as they may on a system that lacks them. ResetDesktop turns it off.
+void FailMonitorCalls(bool fail = true);
 void ResetDesktop();
 
 // ---------------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // The window layer's own state: classes, windows, thread queues and timers, kept under one lock.
 // Window procedures are never called with the lock held.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -151,6 +152,30 @@ struct ThreadQueue {
     DWORD lastTime = 0;
     POINT lastPos{0, 0};
     int modalDepth = 0;
+    // What the hung test looks at: when the thread last asked for a message, and how many of its
+    // message functions wait now (nested ones count).
+    std::chrono::steady_clock::time_point lastAsked = std::chrono::steady_clock::now();
+    int waiting = 0;
+};
+
+// The platform's hung window: its thread has not asked for a message for 5 seconds and is not
+// waiting in a message function either.
+inline constexpr std::chrono::seconds kHungAfter{5};
+bool IsHungLocked(const ThreadQueue& queue);
+
+// Held, with the lock, around a message function's wait on its queue.
+class MessageWait {
+public:
+    explicit MessageWait(ThreadQueue& queue) : m_queue(queue) { ++m_queue.waiting; }
+    ~MessageWait() {
+        --m_queue.waiting;
+        m_queue.lastAsked = std::chrono::steady_clock::now();
+    }
+    MessageWait(const MessageWait&) = delete;
+    MessageWait& operator=(const MessageWait&) = delete;
+
+private:
+    ThreadQueue& m_queue;
 };
 
 struct State {
@@ -183,9 +208,10 @@ std::shared_ptr<ThreadQueue> MyQueue();
 LRESULT CallProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Sends within the process (the window's thread may be another one); false when the window is
-// gone or its thread ended.
+// gone or its thread ended, or (ERROR_TIMEOUT) when it did not answer in time or, asked to give
+// up on a hung window, the window is hung.
 bool SendLocal(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
-               UINT timeoutMs);
+               UINT timeoutMs, bool abortIfHung = false);
 // Posts within the process.
 bool PostLocal(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Runs a task on the thread that owns the window, as a sent message would, and waits.

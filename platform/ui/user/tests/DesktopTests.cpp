@@ -94,4 +94,21 @@ TEST_F(Desktop, MonitorOfAWindowAndTheCursor) {
     DestroyWindow(w);
 }
 
+TEST_F(Desktop, MonitorCallsCanBeMadeToFailAsOnASystemWithoutThem) {
+    ui::testing::FailMonitorCalls();
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    EXPECT_EQ(MonitorFromWindow(nullptr, MONITOR_DEFAULTTOPRIMARY), nullptr);
+    EXPECT_EQ(MonitorFromPoint(POINT{10, 10}, MONITOR_DEFAULTTONEAREST), nullptr);
+    RECT r{0, 0, 10, 10};
+    EXPECT_EQ(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), nullptr);
+    EXPECT_FALSE(GetMonitorInfoA(reinterpret_cast<HMONITOR>(1), &info));
+    RECT work{};
+    EXPECT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) << "the work area stays";
+    ui::testing::ResetDesktop();
+    HMONITOR primary = MonitorFromWindow(nullptr, MONITOR_DEFAULTTOPRIMARY);
+    EXPECT_NE(primary, nullptr);
+    EXPECT_TRUE(GetMonitorInfoA(primary, &info));
+}
+
 } // namespace

@@ -165,6 +165,24 @@ TEST_F(Dialogs, InitDialogGetsTheFirstTabStopAndTheParameter) {
     DestroyWindow(dialog);
 }
 
+INT_PTR CALLBACK DisablingFirstDialog(HWND dialog, UINT message, WPARAM, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        EnableWindow(GetDlgItem(dialog, 100), FALSE);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+TEST_F(Dialogs, TheFocusPassesOverATabStopThatTheInitialisationDisabled) {
+    HWND dialog =
+        ui::CreateDialogFromTemplate(nullptr, SampleDialog(), nullptr, DisablingFirstDialog, 0);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_NE(GetFocus(), GetDlgItem(dialog, 100));
+    EXPECT_EQ(GetFocus(), GetNextDlgTabItem(dialog, nullptr, FALSE));
+    EXPECT_NE(GetFocus(), nullptr);
+    DestroyWindow(dialog);
+}
+
 TEST_F(Dialogs, TabVisitsTabStopsInTemplateOrderSkippingDisabledOnes) {
     HWND dialog =
         ui::CreateDialogFromTemplate(nullptr, SampleDialog(), nullptr, RecordingDialog, 0);

@@ -68,6 +68,26 @@ TEST_F(MenusAndBoxes, WithoutAScriptTheDefaultButtonAnswers) {
         << "the default caption";
 }
 
+TEST_F(MenusAndBoxes, WithoutAScriptTheBoxIsWrittenToStderrInUtf8) {
+    // "Quillon リプリント2 " and "終了します。\n再起動" in the system's code page.
+    const char caption[] = "Quillon \x83\x8a\x83\x76\x83\x8a\x83\x93\x83\x67"
+                           "2 ";
+    const char text[] = "\x8f\x49\x97\xb9\x82\xb5\x82\xdc\x82\xb7\x81\x42\n"
+                        "\x8d\xc4\x8b\x4e\x93\xae";
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(MessageBoxA(nullptr, text, caption, MB_OKCANCEL | MB_DEFBUTTON2), IDCANCEL);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Quillon \u30ea\u30d7\u30ea\u30f3\u30c82: "
+              "\u7d42\u4e86\u3057\u307e\u3059\u3002\n\u518d\u8d77\u52d5\n");
+
+    // A scripted answer is the test's: nothing is written.
+    ui::testing::SetMessageBoxAnswerer([](const ui::testing::MessageBoxCall&) { return IDOK; });
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(MessageBoxA(nullptr, text, caption, MB_OKCANCEL | MB_DEFBUTTON2), IDOK);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(ui::testing::MessageBoxCalls().size(), 2u);
+}
+
 TEST_F(MenusAndBoxes, APostedMessageIsHandledWhileAMessageBoxIsUp) {
     bool ownerDisabled = false;
     ui::testing::SetMessageBoxAnswerer([&](const ui::testing::MessageBoxCall&) {

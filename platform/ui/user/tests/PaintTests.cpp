@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "platform/resources/Templates.h"
 #include "platform/testing/TempRoot.h"
 #include "platform/ui/gdi/Gdi.h"
+#include "platform/ui/user/Testing.h"
 #include "platform/ui/user/User.h"
 
 namespace {
@@ -155,6 +157,43 @@ TEST_F(Painting, HiddenWindowsAreNotAskedToPaint) {
     InvalidateRect(w, nullptr, TRUE);
     MSG msg;
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+    DestroyWindow(w);
+}
+
+TEST_F(Painting, AWindowWithItsTrackedPopupIsWrittenAsTheScreenShowsThem) {
+    HWND w = CreateWindowExA(0, "CountingPainter", "", WS_POPUP | WS_VISIBLE, 100, 200, 60, 30,
+                             nullptr, nullptr, nullptr, nullptr);
+    HMENU menu = CreatePopupMenu();
+    AppendMenuA(menu, MF_STRING, 1, "&Open");
+    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(menu, MF_STRING | MF_CHECKED | MF_GRAYED, 2, "Checked");
+    std::string path = PathFor("menu.png");
+    bool written = false;
+    ui::testing::SetMenuAnswerer([&](const ui::testing::MenuCall& call) -> UINT {
+        written = ui::testing::WriteWindowWithMenuPng(w, call, path.c_str());
+        return 0;
+    });
+    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN, 100, 230, 0, w, nullptr);
+    ui::testing::SetMenuAnswerer(nullptr);
+    ASSERT_TRUE(written);
+    const RECT popup = ui::testing::MenuCalls().back().rect;
+    Png png(path);
+    // The image spans the window and the pop-up below it.
+    EXPECT_EQ(png.width, std::max(160, static_cast<int>(popup.right)) - 100);
+    EXPECT_EQ(png.height, popup.bottom - 200);
+    EXPECT_EQ(png.At(popup.right - 100 - 8, popup.bottom - 200 - 8), Rgb(GetSysColor(COLOR_MENU)));
+    if (popup.right > 160) {
+        EXPECT_EQ(png.At(popup.right - 100 - 1, 5), Rgb(GetSysColor(COLOR_BACKGROUND)))
+            << "the desktop where neither stands";
+    }
+    std::set<std::uint32_t> colours;
+    for (int y = popup.top - 200 + 3; y < popup.top - 200 + 20; ++y) {
+        for (int x = 20; x < 60; ++x) {
+            colours.insert(png.At(x, y));
+        }
+    }
+    EXPECT_GT(colours.size(), 1u) << "the first item's text is drawn";
+    DestroyMenu(menu);
     DestroyWindow(w);
 }
 

@@ -176,6 +176,25 @@ TEST_F(Processes, SendMessageTimeoutGivesUpOnASlowPeer) {
     EXPECT_EQ(result, 1u);
 }
 
+TEST_F(Processes, AbortIfHungGivesUpAtOnceOnAHungPeer) {
+    HWND peer = StartPeer();
+    ASSERT_NE(peer, nullptr);
+    // The peer's thread takes this and then asks for no message for six seconds.
+    ASSERT_TRUE(PostMessageA(peer, WM_USER + 2, 6000, 0));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5400));
+    DWORD_PTR result = 99;
+    SetLastError(0);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(SendMessageTimeoutA(peer, WM_USER + 2, 0, 0, SMTO_ABORTIFHUNG, 3000, &result), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
+    EXPECT_EQ(GetLastError(), ERROR_TIMEOUT);
+    EXPECT_EQ(result, 99u);
+    // Once it listens again it answers.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    EXPECT_NE(SendMessageTimeoutA(peer, WM_USER + 2, 0, 0, SMTO_ABORTIFHUNG, 5000, &result), 0);
+    EXPECT_EQ(result, 1u);
+}
+
 TEST_F(Processes, PostedCloseEndsThePeerAndItsEntriesGo) {
     HWND peer = StartPeer();
     ASSERT_NE(peer, nullptr);
@@ -199,6 +218,24 @@ TEST_F(Processes, ADeadPeerIsIgnoredAndCleanedUp) {
     EXPECT_FALSE(PostMessageA(peer, WM_USER, 0, 0));
     std::string entry = quillon::RuntimeDir() + "/windows/" + std::to_string(pid) + ".win";
     EXPECT_NE(access(entry.c_str(), F_OK), 0) << "the dead process's entry is removed";
+}
+
+// A peer killed but not yet reaped still counts as alive; its entries must not hide a live
+// window of the same class, or a later start would talk to the dead one.
+TEST_F(Processes, AnUnreapedDeadPeerDoesNotHideALiveOne) {
+    HWND first = StartPeer();
+    ASSERT_NE(first, nullptr);
+    pid_t zombie = m_peer;
+    kill(zombie, SIGKILL);
+    siginfo_t info{};
+    ASSERT_EQ(waitid(P_PID, static_cast<id_t>(zombie), &info, WEXITED | WNOWAIT), 0);
+    m_peer = 0;
+
+    HWND second = StartPeer();
+    waitpid(zombie, nullptr, 0);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(IsWindow(second));
 }
 
 TEST_F(Processes, ARequestWithAForeignPointerIsTurnedAway) {

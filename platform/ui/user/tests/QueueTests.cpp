@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "MessageLog.h"
@@ -126,6 +127,41 @@ TEST_F(Queues, SendMessageTimeoutGivesUpOnAThreadThatDoesNotListen) {
     EXPECT_EQ(result, 99u);
     release = true;
     deaf.join();
+}
+
+TEST_F(Queues, AbortIfHungGivesUpAtOnceOnAThreadThatAskedForNoMessageInFiveSeconds) {
+    std::atomic<HWND> hung{nullptr};
+    std::atomic<bool> release{false};
+    std::thread stuck([&] {
+        hung = MakeAnswering();
+        while (!release) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        DestroyWindow(hung);
+    });
+    // Waiting in GetMessage all that time is idle, not hung.
+    Worker idle;
+    while (hung == nullptr) {
+        std::this_thread::yield();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5300));
+
+    DWORD_PTR result = 99;
+    SetLastError(0);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(SendMessageTimeoutA(hung, kAsk, 1, 0, SMTO_ABORTIFHUNG, 4000, &result), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    EXPECT_EQ(GetLastError(), ERROR_TIMEOUT);
+    EXPECT_EQ(result, 99u);
+    EXPECT_NE(SendMessageTimeoutA(idle.Window(), kAsk, 21, 0, SMTO_ABORTIFHUNG, 4000, &result), 0);
+    EXPECT_EQ(result, 42u);
+    // Without the flag the send waits for its time-out as before.
+    start = std::chrono::steady_clock::now();
+    EXPECT_EQ(SendMessageTimeoutA(hung, kAsk, 1, 0, SMTO_NORMAL, 200, &result), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    EXPECT_EQ(GetLastError(), ERROR_TIMEOUT);
+    release = true;
+    stuck.join();
 }
 
 TEST_F(Queues, PostedMessagesFromOtherThreadsArriveInOrder) {

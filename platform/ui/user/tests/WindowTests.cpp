@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "MessageLog.h"
 #include "platform/base/LastError.h"
@@ -372,6 +374,38 @@ TEST_F(Windows, DraggingAHitTestCaptionMovesTheWindowWithMovingNotices) {
     DestroyWindow(w);
 }
 
+std::vector<POINT> g_cursorWhileMoving;
+LRESULT CALLBACK CursorReadingGripProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCHITTEST) {
+        return HTCAPTION;
+    }
+    if (message == WM_MOVING) {
+        POINT p{};
+        GetCursorPos(&p);
+        g_cursorWhileMoving.push_back(p);
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(Windows, WhileMovingTheCursorStandsWhereEachMoveTookIt) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = CursorReadingGripProc;
+    wc.lpszClassName = "CursorReadingGrip";
+    RegisterClassA(&wc);
+    HWND w = CreateWindowExA(0, "CursorReadingGrip", "", WS_POPUP | WS_VISIBLE, 100, 100, 80, 40,
+                             nullptr, nullptr, nullptr, nullptr);
+    g_cursorWhileMoving.clear();
+    quillon::ui::testing::Drag(w, POINT{5, 5}, POINT{45, 25}, 2);
+    Pump();
+    ASSERT_EQ(g_cursorWhileMoving.size(), 3u) << "two moves and the release";
+    EXPECT_EQ(g_cursorWhileMoving[0].x, 125);
+    EXPECT_EQ(g_cursorWhileMoving[0].y, 115);
+    EXPECT_EQ(g_cursorWhileMoving[1].x, 145);
+    EXPECT_EQ(g_cursorWhileMoving[1].y, 125);
+    EXPECT_EQ(g_cursorWhileMoving[2].x, 145);
+    DestroyWindow(w);
+}
+
 TEST_F(Windows, AClickInTheClientAreaArrivesAsButtonMessages) {
     HWND w = Overlapped("w", WS_POPUP | WS_VISIBLE);
     MessageLog::Instance().Clear();
@@ -398,6 +432,29 @@ TEST_F(Windows, FindWindowMatchesClassAndExactTitle) {
     EXPECT_EQ(FindWindowA("LoggedChild", nullptr), nullptr);
     DestroyWindow(w);
     EXPECT_EQ(FindWindowA(nullptr, "Quillon title2"), nullptr);
+}
+
+// The process id is kept between calls; a forked child has its own, so the windows it makes are
+// its own and the parent's are another process's.
+TEST_F(Windows, AForkedChildKnowsItsOwnProcess) {
+    HWND parentWindow = Overlapped("parent");
+    ASSERT_NE(parentWindow, nullptr);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(parentWindow, &pid);
+    EXPECT_EQ(pid, static_cast<DWORD>(getpid()));
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        HWND mine = Overlapped("child");
+        DWORD owner = 0;
+        GetWindowThreadProcessId(mine, &owner);
+        _exit(mine != nullptr && owner == static_cast<DWORD>(getpid()) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    DestroyWindow(parentWindow);
 }
 
 } // namespace

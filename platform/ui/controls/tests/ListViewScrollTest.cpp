@@ -1,0 +1,439 @@
+// The report list's vertical scroll bar: when it stands, where its parts are, what a press on
+// each of them, a drag, a held button and the wheel send the list, and that the rows drawn follow.
+
+#include "platform/ui/controls/tests/MessageLog.h"
+#include "platform/ui/user/Testing.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace quillon::controls::testing {
+namespace {
+
+namespace ui = quillon::ui::testing;
+
+constexpr int kList = 1037;
+constexpr int kRowHeight = 12;
+constexpr UINT kSelFocus = LVIS_SELECTED | LVIS_FOCUSED;
+
+// What arrives at the list itself: the WM_VSCROLL requests its own bar sends it.
+std::map<HWND, std::vector<Heard>>& Arrivals() {
+    static std::map<HWND, std::vector<Heard>> arrivals;
+    return arrivals;
+}
+std::map<HWND, WNDPROC>& Originals() {
+    static std::map<HWND, WNDPROC> originals;
+    return originals;
+}
+
+LRESULT CALLBACK RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_VSCROLL) {
+        Heard heard;
+        heard.message = message;
+        heard.code = LOWORD(wParam);
+        heard.a = HIWORD(wParam);
+        heard.b = lParam;
+        Arrivals()[hwnd].push_back(heard);
+    }
+    const WNDPROC original = Originals()[hwnd];
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+        Originals().erase(hwnd);
+        Arrivals().erase(hwnd);
+    }
+    return CallWindowProcA(original, hwnd, message, wParam, lParam);
+}
+
+Expect Scroll(WORD code, LONG_PTR pos = kAny) {
+    return Expect{WM_VSCROLL, code, pos, 0};
+}
+
+class ListViewScrollTest : public ControlTest {
+protected:
+    // The panel's document list: 437 x 76 with a sunken edge, owner-drawn rows 12 high.
+    void SetUp() override {
+        m_parent.SetAnswer([this](UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
+            if (message == WM_MEASUREITEM) {
+                reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = kRowHeight;
+                result = TRUE;
+                return true;
+            }
+            if (message == WM_DRAWITEM) {
+                const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+                m_drawnTops[static_cast<int>(dis->itemID)] = dis->rcItem.top;
+            }
+            return false;
+        });
+        m_list =
+            m_parent.AddControl(WC_LISTVIEWA, "List1",
+                                LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_OWNERDRAWFIXED,
+                                kList, 10, 10, 437, 76, WS_EX_CLIENTEDGE);
+        AddColumn(0, "name", 300);
+        AddColumn(1, "pages", 100);
+        Originals()[m_list] = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(m_list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingProc)));
+        Pump();
+        m_parent.Listen({WM_VSCROLL, WM_HSCROLL});
+        m_parent.Clear();
+    }
+
+    void AddColumn(int i, const char* text, int cx) {
+        LVCOLUMNA column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+        column.pszText = const_cast<char*>(text);
+        column.cx = cx;
+        column.iSubItem = i;
+        SendMessageA(m_list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(&column));
+    }
+
+    void Fill(int rows) {
+        for (int i = 0; i < rows; ++i) {
+            LVITEMA item{};
+            item.mask = LVIF_TEXT | LVIF_PARAM;
+            item.iItem = i;
+            item.pszText = const_cast<char*>("row");
+            item.lParam = i;
+            SendMessageA(m_list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+        }
+    }
+
+    int Count() { return static_cast<int>(SendMessageA(m_list, LVM_GETITEMCOUNT, 0, 0)); }
+    int Top() { return static_cast<int>(SendMessageA(m_list, LVM_GETTOPINDEX, 0, 0)); }
+    int PerPage() { return static_cast<int>(SendMessageA(m_list, LVM_GETCOUNTPERPAGE, 0, 0)); }
+    bool BarShown() { return (GetWindowLongA(m_list, GWL_STYLE) & WS_VSCROLL) != 0; }
+    RECT Client() {
+        RECT rc{};
+        GetClientRect(m_list, &rc);
+        return rc;
+    }
+    int HeaderHeight() {
+        RECT rc{};
+        GetWindowRect(reinterpret_cast<HWND>(SendMessageA(m_list, LVM_GETHEADER, 0, 0)), &rc);
+        return rc.bottom - rc.top;
+    }
+    void ScrollTo(int top) {
+        SendMessageA(m_list, LVM_ENSUREVISIBLE, 0, FALSE);
+        SendMessageA(m_list, LVM_SCROLL, 0, top * kRowHeight);
+        ASSERT_EQ(Top(), top);
+    }
+    // A point on the bar in the list's client coordinates: right of the client area, `y` down
+    // from the bar's top.
+    POINT OnBar(int y) { return POINT{Client().right + GetSystemMetrics(SM_CXVSCROLL) / 2, y}; }
+    std::vector<Heard>& Requests() { return Arrivals()[m_list]; }
+    // The row of the bar's middle column where the thumb's bottom edge lies (its only dark
+    // pixel inside the track), in bar coordinates; -1 when none is drawn.
+    int ThumbBottom() {
+        Pump();
+        UpdateWindow(m_parent.Window());
+        HDC dc = GetWindowDC(m_list);
+        RECT window{};
+        GetWindowRect(m_list, &window);
+        POINT origin{0, 0};
+        ClientToScreen(m_list, &origin);
+        const int x = origin.x - window.left + Client().right + GetSystemMetrics(SM_CXVSCROLL) / 2;
+        const int top = origin.y - window.top;
+        const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+        int found = -1;
+        for (int y = arrow; y < Client().bottom - arrow; ++y) {
+            if (GetPixel(dc, x, top + y) == GetSysColor(COLOR_3DDKSHADOW)) {
+                found = y + 1;
+            }
+        }
+        ReleaseDC(m_list, dc);
+        return found;
+    }
+
+    Parent m_parent{600, 300};
+    HWND m_list = nullptr;
+    std::map<int, LONG> m_drawnTops;
+};
+
+TEST_F(ListViewScrollTest, BarStandsOnlyWhileRowsOutnumberThePageAndTakesItsWidthInside) {
+    const RECT empty = Client();
+    // 437 x 76 less the 2-pixel sunken edge; the header's height and 12-pixel rows.
+    ASSERT_EQ(empty.right, 433);
+    ASSERT_EQ(empty.bottom, 72);
+    const int perPage = PerPage();
+    ASSERT_EQ(perPage, (72 - HeaderHeight()) / kRowHeight);
+    ASSERT_GE(perPage, 2);
+    const int bar = GetSystemMetrics(SM_CXVSCROLL);
+
+    struct Case {
+        int rows;
+        bool shown;
+    } cases[] = {{0, false}, {perPage, false}, {perPage + 1, true},
+                 {20, true}, {perPage, false}, {1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        while (Count() > c.rows) {
+            SendMessageA(m_list, LVM_DELETEITEM, static_cast<WPARAM>(Count() - 1), 0);
+        }
+        if (Count() < c.rows) {
+            Fill(c.rows - Count());
+        }
+        EXPECT_EQ(BarShown(), c.shown);
+        EXPECT_EQ(Client().right, 433 - (c.shown ? bar : 0));
+        EXPECT_EQ(Client().bottom, 72);
+        // The control keeps its place and size: the bar is inside it.
+        RECT window{};
+        GetWindowRect(m_list, &window);
+        EXPECT_EQ(window.right - window.left, 437);
+        EXPECT_EQ(window.bottom - window.top, 76);
+        EXPECT_EQ(SendMessageA(m_list, LVM_GETCOUNTPERPAGE, 0, 0), perPage);
+        HWND header = reinterpret_cast<HWND>(SendMessageA(m_list, LVM_GETHEADER, 0, 0));
+        RECT headerRect{};
+        GetClientRect(header, &headerRect);
+        EXPECT_EQ(headerRect.right, Client().right) << "the header stops at the bar";
+    }
+    SendMessageA(m_list, LVM_DELETEALLITEMS, 0, 0);
+    EXPECT_FALSE(BarShown());
+    EXPECT_TRUE(m_parent.Log().empty()) << "the parent hears no scrolling";
+}
+
+TEST_F(ListViewScrollTest, APressOnAnArrowOrTheTrackScrollsARowOrAPage) {
+    Fill(20);
+    const int perPage = PerPage();
+    const int last = 20 - perPage;
+    const int height = Client().bottom;
+    const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+    struct Case {
+        const char* what;
+        int top;
+        int y;
+        WORD request;
+        int expected;
+    } cases[] = {
+        {"down arrow", 0, height - arrow / 2, SB_LINEDOWN, 1},
+        {"up arrow", 5, arrow / 2, SB_LINEUP, 4},
+        {"track below the thumb", 0, height - arrow - 2, SB_PAGEDOWN, perPage},
+        {"track above the thumb", last, arrow + 2, SB_PAGEUP, last - perPage},
+        {"up arrow at the top", 0, arrow / 2, SB_LINEUP, 0},
+        {"down arrow at the end", last, height - arrow / 2, SB_LINEDOWN, last},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScrollTo(c.top);
+        Requests().clear();
+
+        ui::Click(m_list, OnBar(c.y));
+        Pump();
+
+        EXPECT_TRUE(SequenceIs(Requests(), {Scroll(c.request), Scroll(SB_ENDSCROLL)}));
+        EXPECT_EQ(Top(), c.expected);
+        EXPECT_EQ(GetCapture(), nullptr) << "the press ended with the button";
+    }
+    EXPECT_TRUE(m_parent.Log().empty()) << "the list's own bar tells only the list";
+}
+
+TEST_F(ListViewScrollTest, DraggingTheThumbScrollsAsItMovesAndStopsAtTheEnds) {
+    Fill(20);
+    const int last = 20 - PerPage();
+    const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+    const int track = Client().bottom - 2 * arrow;
+    const int room = track - std::max(track * PerPage() / 20, arrow / 2); // less the thumb
+    ASSERT_GT(room, last) << "a thumb that moves at least a pixel a row";
+    Requests().clear();
+
+    // Taken 3 pixels below its top edge, pulled down by the whole track and then some.
+    ui::Drag(m_list, OnBar(arrow + 3), OnBar(arrow + 3 + room + 20), 4);
+    Pump();
+
+    ASSERT_GE(Requests().size(), 3u);
+    std::vector<LONG_PTR> tracked;
+    for (size_t i = 0; i + 2 < Requests().size(); ++i) {
+        EXPECT_EQ(Requests()[i].code, SB_THUMBTRACK) << i;
+        tracked.push_back(Requests()[i].a);
+    }
+    EXPECT_TRUE(std::is_sorted(tracked.begin(), tracked.end()));
+    EXPECT_EQ(tracked.back(), last) << "dragged past the end it stops at the last page";
+    const std::vector<Heard> ending(Requests().end() - 2, Requests().end());
+    EXPECT_TRUE(SequenceIs(ending, {Scroll(SB_THUMBPOSITION, last), Scroll(SB_ENDSCROLL)}));
+    EXPECT_EQ(Top(), last);
+
+    // And back up past the top edge.
+    Requests().clear();
+    const int thumbTop = arrow + room;
+    ui::Drag(m_list, OnBar(thumbTop + 2), OnBar(-30), 4);
+    Pump();
+    EXPECT_TRUE(SequenceIs(Requests(), {Scroll(SB_THUMBTRACK), Scroll(SB_THUMBTRACK, 0),
+                                        Scroll(SB_THUMBPOSITION, 0), Scroll(SB_ENDSCROLL)}));
+    EXPECT_EQ(Top(), 0);
+}
+
+TEST_F(ListViewScrollTest, AHeldArrowRepeatsWhileThePointerStaysOnIt) {
+    ui::UseTestClock();
+    Fill(20);
+    const int height = Client().bottom;
+    const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+    const POINT down = OnBar(height - arrow / 2);
+
+    ui::PostMouse(m_list, WM_LBUTTONDOWN, down, MK_LBUTTON);
+    Pump();
+    EXPECT_EQ(Top(), 1) << "at once";
+    ui::AdvanceClock(249);
+    Pump();
+    EXPECT_EQ(Top(), 1) << "a pause before it repeats";
+    ui::AdvanceClock(1);
+    Pump();
+    EXPECT_EQ(Top(), 2);
+    ui::AdvanceClock(50);
+    Pump();
+    EXPECT_EQ(Top(), 3);
+    // Off the arrow it waits; back on it, it goes on.
+    ui::PostMouse(m_list, WM_MOUSEMOVE, OnBar(height / 2), MK_LBUTTON);
+    ui::AdvanceClock(100);
+    Pump();
+    EXPECT_EQ(Top(), 3);
+    ui::PostMouse(m_list, WM_MOUSEMOVE, down, MK_LBUTTON);
+    ui::AdvanceClock(50);
+    Pump();
+    EXPECT_EQ(Top(), 4);
+    ui::PostMouse(m_list, WM_LBUTTONUP, down, 0);
+    Pump();
+    ui::AdvanceClock(500);
+    Pump();
+    EXPECT_EQ(Top(), 4) << "let go, it stops";
+    EXPECT_TRUE(
+        SequenceIs(Requests(), {Scroll(SB_LINEDOWN), Scroll(SB_LINEDOWN), Scroll(SB_LINEDOWN),
+                                Scroll(SB_LINEDOWN), Scroll(SB_ENDSCROLL)}));
+}
+
+TEST_F(ListViewScrollTest, AHeldTrackPagesUntilTheThumbReachesThePointer) {
+    ui::UseTestClock();
+    Fill(20);
+    const int perPage = PerPage();
+    const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+    const POINT nearEnd = OnBar(Client().bottom - arrow - 1);
+
+    ui::PostMouse(m_list, WM_LBUTTONDOWN, nearEnd, MK_LBUTTON);
+    Pump();
+    for (int i = 0; i < 20; ++i) {
+        ui::AdvanceClock(250);
+        Pump();
+    }
+    ui::PostMouse(m_list, WM_LBUTTONUP, nearEnd, 0);
+    Pump();
+
+    // The last page holds the pointer under the thumb: the pages stop there.
+    const int last = 20 - perPage;
+    const size_t pages = static_cast<size_t>((last + perPage - 1) / perPage);
+    ASSERT_EQ(Requests().size(), pages + 1);
+    for (size_t i = 0; i < pages; ++i) {
+        EXPECT_EQ(Requests()[i].code, SB_PAGEDOWN) << i;
+    }
+    EXPECT_EQ(Requests().back().code, SB_ENDSCROLL);
+    EXPECT_EQ(Top(), last);
+}
+
+TEST_F(ListViewScrollTest, EachWheelNotchScrollsThreeRows) {
+    Fill(20);
+    const int last = 20 - PerPage();
+    const POINT inside{50, 40};
+    struct Case {
+        int delta;
+        int expected;
+    } cases[] = {
+        {-WHEEL_DELTA, 3}, {-WHEEL_DELTA / 2, 3},    {-WHEEL_DELTA / 2, 6},
+        {WHEEL_DELTA, 3},  {-5 * WHEEL_DELTA, last}, {10 * WHEEL_DELTA, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.delta);
+        ui::PostMouse(m_list, WM_MOUSEWHEEL, inside, MAKEWPARAM(0, static_cast<WORD>(c.delta)));
+        Pump();
+        EXPECT_EQ(Top(), c.expected);
+    }
+}
+
+TEST_F(ListViewScrollTest, WheelOverAListThatFitsMovesNothing) {
+    Fill(2);
+    ui::PostMouse(m_list, WM_MOUSEWHEEL, POINT{50, 40}, MAKEWPARAM(0, static_cast<WORD>(-120)));
+    Pump();
+    EXPECT_EQ(Top(), 0);
+    EXPECT_FALSE(BarShown());
+}
+
+TEST_F(ListViewScrollTest, KeyboardMovesKeepTheFocusedRowInView) {
+    Fill(20);
+    const int perPage = PerPage();
+    SetFocus(m_list);
+    LVITEMA first{};
+    first.state = kSelFocus;
+    first.stateMask = kSelFocus;
+    SendMessageA(m_list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&first));
+    struct Case {
+        int key;
+        int focused;
+        int top;
+    } cases[] = {
+        {VK_DOWN, 1, 0},
+        {VK_DOWN, 2, 0},
+        {VK_NEXT, 2 + perPage - 1, 2 + perPage - 1 - perPage + 1},
+        {VK_END, 19, 20 - perPage},
+        {VK_UP, 18, 20 - perPage},
+        {VK_HOME, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        ui::PressKey(m_list, c.key);
+        Pump();
+        EXPECT_EQ(SendMessageA(m_list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED),
+                  c.focused);
+        EXPECT_EQ(Top(), c.top);
+    }
+}
+
+TEST_F(ListViewScrollTest, ThumbIsAsLongAsThePageAndStandsWhereTheTopRowPutsIt) {
+    const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+    const int track = Client().bottom - 2 * arrow;
+    struct Case {
+        int rows;
+        int top;
+        int length;
+    } cases[] = {
+        // Half the rows fit: half the track.
+        {2 * PerPage(), 0, track / 2},
+        {2 * PerPage(), PerPage(), track / 2},
+        // Many rows: never shorter than half an arrow.
+        {200, 0, arrow / 2},
+        {200, 100, arrow / 2},
+        {200, 200 - PerPage(), arrow / 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.rows << " rows from " << c.top);
+        SendMessageA(m_list, LVM_DELETEALLITEMS, 0, 0);
+        Fill(c.rows);
+        ScrollTo(c.top);
+        const int last = c.rows - PerPage();
+        const int thumbTop = arrow + (track - c.length) * c.top / last;
+        EXPECT_EQ(ThumbBottom(), thumbTop + c.length);
+    }
+}
+
+TEST_F(ListViewScrollTest, OwnerDrawingFollowsTheScrollPosition) {
+    Fill(20);
+    const int perPage = PerPage();
+    ScrollTo(5);
+    m_drawnTops.clear();
+
+    InvalidateRect(m_list, nullptr, TRUE);
+    UpdateWindow(m_list);
+
+    // The rows from the top one, the last of them partly shown, each at its place under the
+    // header.
+    std::map<int, LONG> expected;
+    for (int i = 5; i <= 5 + perPage; ++i) {
+        expected[i] = HeaderHeight() + (i - 5) * kRowHeight;
+    }
+    EXPECT_EQ(m_drawnTops, expected);
+
+    LVHITTESTINFO hit{};
+    hit.pt = POINT{20, HeaderHeight() + kRowHeight + 2};
+    EXPECT_EQ(SendMessageA(m_list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)), 6)
+        << "a click lands on the row drawn there";
+}
+
+} // namespace
+} // namespace quillon::controls::testing

@@ -1,0 +1,773 @@
+// The X11 display on a private Xvfb: windows shown where the layer places them with the pixels
+// it painted, and a person's input through XTEST arriving as the window messages a keyboard
+// and mouse give.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "XvfbServer.h"
+#include "platform/resources/Templates.h"
+#include "platform/testing/TempRoot.h"
+#include "platform/ui/gdi/Gdi.h"
+#include "platform/ui/user/Display.h"
+#include "platform/ui/user/Testing.h"
+#include "platform/ui/user/User.h"
+
+extern char** environ;
+
+namespace {
+
+namespace ui = quillon::ui;
+using quillon::ui::tests::XPerson;
+using quillon::ui::tests::XvfbServer;
+
+struct Seen {
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+std::vector<Seen> g_seen;
+
+bool Logged(UINT message) {
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_ACTIVATE:
+    case WM_CLOSE:
+    case WM_DESTROY:
+    case WM_QUERYENDSESSION:
+    case WM_ENDSESSION:
+    case WM_ENTERSIZEMOVE:
+    case WM_EXITSIZEMOVE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string g_copied;
+
+// Paints a pattern a wrong offset or a missed put would show: a blue client area with a red
+// square in its corner.
+LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (Logged(message)) {
+        g_seen.push_back({window, message, wParam, lParam});
+    }
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(window, &ps);
+        RECT client;
+        GetClientRect(window, &client);
+        HBRUSH blue = CreateSolidBrush(RGB(40, 60, 200));
+        HBRUSH red = CreateSolidBrush(RGB(220, 30, 30));
+        FillRect(dc, &client, blue);
+        RECT corner{5, 5, 25, 25};
+        FillRect(dc, &corner, red);
+        DeleteObject(blue);
+        DeleteObject(red);
+        EndPaint(window, &ps);
+        return 0;
+    }
+    case WM_COPYDATA: {
+        auto* copy = reinterpret_cast<COPYDATASTRUCT*>(lParam);
+        g_copied.assign(static_cast<const char*>(copy->lpData), copy->cbData);
+        return 5;
+    }
+    case WM_ENDSESSION:
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+bool PumpUntil(const std::function<bool()>& done, int milliseconds = 5000) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        if (done()) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+// Lets whatever is on its way arrive.
+void Settle() {
+    PumpUntil([] { return false; }, 150);
+}
+
+std::vector<UINT> Messages(HWND window, std::initializer_list<UINT> kinds) {
+    std::vector<UINT> out;
+    for (const Seen& s : g_seen) {
+        if (s.window == window && std::find(kinds.begin(), kinds.end(), s.message) != kinds.end()) {
+            out.push_back(s.message);
+        }
+    }
+    return out;
+}
+
+class X11Display : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (XvfbServer::Program().empty()) {
+            GTEST_SKIP() << "Xvfb is not installed (scripts/deps installs it): X tests skipped";
+        }
+        m_server = std::make_unique<XvfbServer>(1280, 800);
+        ASSERT_TRUE(m_server->Running()) << "Xvfb did not start";
+        ASSERT_TRUE(ui::testing::UseX11Display(m_server->Name().c_str()));
+        m_person = std::make_unique<XPerson>(m_server->Name());
+        ASSERT_TRUE(m_person->Connected());
+        for (const auto& [name, style] : {std::pair{"X11Plain", CS_DBLCLKS}, {"X11NoDouble", 0u}}) {
+            WNDCLASSA wc{};
+            wc.style = style;
+            wc.lpfnWndProc = PlainProc;
+            wc.lpszClassName = name;
+            RegisterClassA(&wc);
+        }
+        g_seen.clear();
+    }
+    void TearDown() override {
+        for (HWND w : m_windows) {
+            if (IsWindow(w)) {
+                DestroyWindow(w);
+            }
+        }
+        ui::testing::UseHeadlessDisplay();
+        m_person.reset();
+        m_server.reset();
+    }
+
+    HWND Show(const char* title, int x, int y, DWORD exStyle = 0, const char* cls = "X11Plain") {
+        HWND w = CreateWindowExA(exStyle, cls, title, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, x, y,
+                                 320, 220, nullptr, nullptr, nullptr, nullptr);
+        m_windows.push_back(w);
+        ShowWindow(w, SW_SHOW);
+        UpdateWindow(w);
+        EXPECT_TRUE(PumpUntil([&] { return ui::testing::X11WindowOf(w) != 0; }))
+            << title << " never reached the X server";
+        Settle();
+        return w;
+    }
+
+    static POINT ScreenOf(HWND window, POINT client) {
+        ClientToScreen(window, &client);
+        return client;
+    }
+
+    std::string Screenshot(HWND window, const char* name) {
+        int width = 0, height = 0;
+        auto pixels = m_person->Capture(ui::testing::X11WindowOf(window), &width, &height);
+        std::string path = std::string(m_root.Path()) + "/" + name + ".png";
+        quillon::ui::tests::WritePixelsPng(pixels, width, height, path);
+        if (const char* keep = std::getenv("QUILLON_X11_SCREENSHOTS")) {
+            quillon::ui::tests::WritePixelsPng(pixels, width, height,
+                                               std::string(keep) + "/" + name + ".png");
+        }
+        return path;
+    }
+
+    quillon::testing::TempRoot m_root;
+    std::unique_ptr<XvfbServer> m_server;
+    std::unique_ptr<XPerson> m_person;
+    std::vector<HWND> m_windows;
+};
+
+TEST_F(X11Display, ShownWindowStandsWhereTheLayerPlacedItWithThePixelsItPainted) {
+    HWND w = Show("Plain window", 100, 80);
+    RECT r{};
+    GetWindowRect(w, &r);
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(m_person->Geometry(ui::testing::X11WindowOf(w), &x, &y, &width, &height));
+    EXPECT_EQ(x, r.left);
+    EXPECT_EQ(y, r.top);
+    EXPECT_EQ(width, r.right - r.left);
+    EXPECT_EQ(height, r.bottom - r.top);
+
+    const std::string headless = std::string(m_root.Path()) + "/headless.png";
+    ASSERT_TRUE(ui::WriteWindowPng(w, headless.c_str()));
+    Settle();
+    int hw = 0, hh = 0, xw = 0, xh = 0;
+    auto expected = quillon::ui::tests::ReadPng(headless, &hw, &hh);
+    auto shown = quillon::ui::tests::ReadPng(Screenshot(w, "plain"), &xw, &xh);
+    ASSERT_EQ(hw, xw);
+    ASSERT_EQ(hh, xh);
+    ASSERT_FALSE(shown.empty());
+    size_t differing = 0;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        differing += shown[i] != expected[i];
+    }
+    EXPECT_EQ(differing, 0u) << "pixels of the X window that differ from the headless image";
+}
+
+TEST_F(X11Display, PartUncoveredByAClosedPopupIsPutAgain) {
+    HWND w = Show("Under", 100, 80);
+    const std::string headless = std::string(m_root.Path()) + "/headless.png";
+    ASSERT_TRUE(ui::WriteWindowPng(w, headless.c_str()));
+    HWND popup = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "X11Plain", "", WS_POPUP, 150,
+                                 120, 120, 90, w, nullptr, nullptr, nullptr);
+    ShowWindow(popup, SW_SHOWNA);
+    ASSERT_TRUE(PumpUntil([&] { return ui::testing::X11WindowOf(popup) != 0; }));
+    Settle();
+    DestroyWindow(popup);
+    // Waiting as a program's message loop does: the exposure arrives while the thread sleeps.
+    const UINT_PTR timer =
+        SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(0); });
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        DispatchMessageA(&msg);
+    }
+    KillTimer(nullptr, timer);
+    int hw = 0, hh = 0, xw = 0, xh = 0;
+    auto expected = quillon::ui::tests::ReadPng(headless, &hw, &hh);
+    auto shown = quillon::ui::tests::ReadPng(Screenshot(w, "uncovered"), &xw, &xh);
+    ASSERT_EQ(shown.size(), expected.size());
+    EXPECT_TRUE(shown == expected) << "the part the pop-up covered was not put again";
+}
+
+TEST_F(X11Display, ClicksArriveAsButtonMessagesAtClientPoints) {
+    HWND w = Show("Clicks", 60, 60);
+    g_seen.clear();
+    POINT at = ScreenOf(w, POINT{30, 40});
+    m_person->Click(at.x, at.y);
+    m_person->Click(at.x + 3, at.y, 3);
+    ASSERT_TRUE(PumpUntil([&] { return Messages(w, {WM_RBUTTONUP}).size() == 1; }));
+    std::vector<Seen> mouse;
+    for (const Seen& s : g_seen) {
+        if (s.message != WM_ACTIVATE) {
+            mouse.push_back(s);
+        }
+    }
+    ASSERT_EQ(mouse.size(), 4u);
+    const struct {
+        UINT message;
+        WPARAM keys;
+        int x;
+    } expected[] = {{WM_LBUTTONDOWN, MK_LBUTTON, 30},
+                    {WM_LBUTTONUP, 0, 30},
+                    {WM_RBUTTONDOWN, MK_RBUTTON, 33},
+                    {WM_RBUTTONUP, 0, 33}};
+    for (size_t i = 0; i < mouse.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(mouse[i].message, expected[i].message);
+        EXPECT_EQ(mouse[i].wParam, expected[i].keys);
+        EXPECT_EQ(GET_X_LPARAM(mouse[i].lParam), expected[i].x);
+        EXPECT_EQ(GET_Y_LPARAM(mouse[i].lParam), 40);
+    }
+}
+
+TEST_F(X11Display, DraggingTheCaptionMovesTheWindowAndItsXWindow) {
+    HWND w = Show("Drag me", 200, 150);
+    RECT before{};
+    GetWindowRect(w, &before);
+    m_person->MoveTo(before.left + 60, before.top + 10);
+    m_person->Press(1);
+    for (int i = 1; i <= 4; ++i) {
+        m_person->MoveTo(before.left + 60 + 10 * i, before.top + 10 + 8 * i);
+    }
+    m_person->Release(1);
+    RECT after{};
+    ASSERT_TRUE(PumpUntil([&] {
+        GetWindowRect(w, &after);
+        return !Messages(w, {WM_EXITSIZEMOVE}).empty();
+    }));
+    EXPECT_EQ(after.left, before.left + 40);
+    EXPECT_EQ(after.top, before.top + 32);
+    Settle();
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(m_person->Geometry(ui::testing::X11WindowOf(w), &x, &y, &width, &height));
+    EXPECT_EQ(x, after.left);
+    EXPECT_EQ(y, after.top);
+}
+
+TEST_F(X11Display, DoubleClicksFollowTheClassStyle) {
+    const struct {
+        const char* cls;
+        std::vector<UINT> expected;
+    } cases[] = {
+        {"X11Plain", {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}},
+        {"X11NoDouble", {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}},
+    };
+    int x = 40;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cls);
+        HWND w = Show(c.cls, x, 100, 0, c.cls);
+        x += 400;
+        g_seen.clear();
+        POINT at = ScreenOf(w, POINT{50, 50});
+        m_person->Click(at.x, at.y);
+        m_person->Click(at.x + 1, at.y);
+        ASSERT_TRUE(PumpUntil([&] { return Messages(w, {WM_LBUTTONUP}).size() == 2; }));
+        EXPECT_EQ(Messages(w, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK}), c.expected);
+    }
+}
+
+TEST_F(X11Display, KeysArriveWithVirtualKeyCodesAndCharacters) {
+    HWND w = Show("Keys", 60, 60);
+    ASSERT_EQ(GetFocus(), w);
+    const struct {
+        std::uint32_t keysym;
+        bool numLock;
+        int key;
+        int character; // 0: none
+    } cases[] = {
+        {'a', false, 'A', 'a'},           {'7', false, '7', '7'},
+        {0xFFC2, false, VK_F5, 0},        {0xFF0D, false, VK_RETURN, '\r'},
+        {0xFF1B, false, VK_ESCAPE, 0x1B}, {0xFF51, false, VK_LEFT, 0},
+        {0xFFAB, false, VK_ADD, 0},       {0xFF8D, false, VK_RETURN, '\r'},
+        {0xFF9D, false, VK_CLEAR, 0},     {0xFFB5, true, VK_NUMPAD0 + 5, '5'},
+        {0xFFB0, true, VK_NUMPAD0, '0'},
+    };
+    bool numLock = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keysym);
+        if (c.numLock != numLock) {
+            m_person->Type(0xFF7F);
+            numLock = c.numLock;
+            Settle();
+        }
+        g_seen.clear();
+        if (c.numLock) {
+            // The keypad digit is the key's second column; Num Lock, not Shift, selects it.
+            m_person->KeyDown(c.keysym);
+            m_person->KeyUp(c.keysym);
+        } else {
+            ASSERT_TRUE(m_person->Type(c.keysym));
+        }
+        ASSERT_TRUE(PumpUntil([&] { return !Messages(w, {WM_KEYUP}).empty(); }));
+        std::vector<Seen> keys;
+        for (const Seen& s : g_seen) {
+            if (s.message == WM_KEYDOWN || s.message == WM_KEYUP || s.message == WM_CHAR) {
+                keys.push_back(s);
+            }
+        }
+        ASSERT_EQ(keys.size(), c.character != 0 ? 3u : 2u);
+        EXPECT_EQ(keys[0].message, static_cast<UINT>(WM_KEYDOWN));
+        EXPECT_EQ(keys[0].wParam, static_cast<WPARAM>(c.key));
+        EXPECT_EQ(keys[0].lParam & 0xC0000000, 0);
+        if (c.character != 0) {
+            EXPECT_EQ(keys[1].message, static_cast<UINT>(WM_CHAR));
+            EXPECT_EQ(keys[1].wParam, static_cast<WPARAM>(c.character));
+        }
+        EXPECT_EQ(keys.back().message, static_cast<UINT>(WM_KEYUP));
+        EXPECT_EQ(keys.back().wParam, static_cast<WPARAM>(c.key));
+        EXPECT_EQ(static_cast<std::uint32_t>(keys.back().lParam) & 0xC0000000u, 0xC0000000u);
+    }
+}
+
+TEST_F(X11Display, ClickingAnInactiveWindowActivatesItAndTakesTheXFocus) {
+    HWND first = Show("First", 40, 40);
+    HWND second = Show("Second", 500, 40);
+    ASSERT_EQ(GetActiveWindow(), second);
+    EXPECT_TRUE(PumpUntil([&] { return m_person->Focus() == ui::testing::X11WindowOf(second); }));
+    g_seen.clear();
+    POINT at = ScreenOf(first, POINT{60, 60});
+    m_person->Click(at.x, at.y);
+    ASSERT_TRUE(PumpUntil([&] { return !Messages(first, {WM_LBUTTONUP}).empty(); }));
+    EXPECT_EQ(GetActiveWindow(), first);
+    EXPECT_EQ(GetFocus(), first);
+    EXPECT_EQ(Messages(second, {WM_ACTIVATE}).size(), 1u);
+    EXPECT_EQ(Messages(first, {WM_ACTIVATE}).size(), 1u);
+    EXPECT_TRUE(PumpUntil([&] { return m_person->Focus() == ui::testing::X11WindowOf(first); }));
+    Screenshot(first, "first-active");
+}
+
+TEST_F(X11Display, TopmostWindowIsMarkedAboveAndStaysOverOthers) {
+    HWND top = Show("On top", 100, 100, WS_EX_TOPMOST);
+    HWND plain = Show("Plain", 150, 150);
+    ASSERT_EQ(GetActiveWindow(), plain);
+    const xcb_window_t topId = ui::testing::X11WindowOf(top);
+    const xcb_window_t plainId = ui::testing::X11WindowOf(plain);
+    auto stacking = m_person->Stacking();
+    auto position = [&](xcb_window_t id) {
+        return std::find(stacking.begin(), stacking.end(), id) - stacking.begin();
+    };
+    EXPECT_GT(position(topId), position(plainId)) << "the topmost window is below another";
+    const xcb_atom_t above = m_person->Atom("_NET_WM_STATE_ABOVE");
+    auto state = m_person->Property(topId, "_NET_WM_STATE", XCB_ATOM_ATOM);
+    EXPECT_NE(std::find(state.begin(), state.end(), above), state.end());
+    Screenshot(plain, "plain-under-topmost");
+
+    SetWindowPos(top, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    Settle();
+    state = m_person->Property(topId, "_NET_WM_STATE", XCB_ATOM_ATOM);
+    EXPECT_EQ(std::find(state.begin(), state.end(), above), state.end());
+}
+
+TEST_F(X11Display, WithoutAWindowManagerAnotherProgramsTopmostWindowStaysAbove) {
+    // Another program's bar that asked to stay above others.
+    xcb_connection_t* c = m_person->Connection();
+    const xcb_window_t bar = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, bar, m_person->Root(), 120, 120, 200, 60, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    m_person->SetProperty(bar, "_NET_WM_STATE", XCB_ATOM_ATOM,
+                          {m_person->Atom("_NET_WM_STATE_ABOVE")});
+    xcb_map_window(c, bar);
+    m_person->Sync();
+    HWND w = Show("Activated", 100, 100);
+    ASSERT_EQ(GetActiveWindow(), w);
+    auto stacking = m_person->Stacking();
+    auto position = [&](xcb_window_t id) {
+        return std::find(stacking.begin(), stacking.end(), id) - stacking.begin();
+    };
+    EXPECT_GT(position(bar), position(ui::testing::X11WindowOf(w)));
+    EXPECT_EQ(m_person->Focus(), ui::testing::X11WindowOf(w));
+}
+
+TEST_F(X11Display, MinimisedWindowGoesToTheWindowManagerAndComesBackFromItsTaskBar) {
+    // The person plays a window manager that announces itself and hears client requests.
+    xcb_connection_t* c = m_person->Connection();
+    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, m_person->Root(), XCB_CW_EVENT_MASK, &mask);
+    m_person->SetProperty(m_person->Root(), "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW,
+                          {m_person->Root()});
+    Settle();
+    HWND w = Show("Minimise me", 100, 100);
+    const xcb_window_t id = ui::testing::X11WindowOf(w);
+    const xcb_atom_t changeState = m_person->Atom("WM_CHANGE_STATE");
+    ShowWindow(w, SW_MINIMIZE);
+    bool asked = false;
+    ASSERT_TRUE(PumpUntil([&] {
+        while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
+            auto* m = reinterpret_cast<xcb_client_message_event_t*>(e);
+            asked |= (e->response_type & 0x7F) == XCB_CLIENT_MESSAGE && m->window == id &&
+                     m->type == changeState && m->data.data32[0] == 3;
+            std::free(e);
+        }
+        return asked;
+    })) << "the window manager was not asked to minimise the window";
+    EXPECT_TRUE(IsIconic(w));
+    xcb_unmap_window(c, id);
+    m_person->Sync();
+    Settle();
+    EXPECT_TRUE(IsIconic(w));
+    // A click on the task bar gives it back.
+    xcb_map_window(c, id);
+    m_person->Sync();
+    EXPECT_TRUE(PumpUntil([&] { return !IsIconic(w); }));
+    EXPECT_TRUE(IsWindowVisible(w));
+}
+
+TEST_F(X11Display, ScreenMonitorsAndWorkAreaComeFromTheServer) {
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 800);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetMonitorInfoA(MonitorFromPoint(POINT{10, 10}, MONITOR_DEFAULTTONULL), &info));
+    EXPECT_EQ(info.rcMonitor.right, 1280);
+    EXPECT_EQ(info.rcMonitor.bottom, 800);
+    // A panel of a desktop environment takes 30 pixels at the top.
+    m_person->SetProperty(m_person->Root(), "_NET_WORKAREA", XCB_ATOM_CARDINAL, {0, 30, 1280, 770});
+    RECT work{};
+    EXPECT_TRUE(PumpUntil([&] {
+        SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+        return work.top == 30;
+    }));
+    EXPECT_EQ(work.left, 0);
+    EXPECT_EQ(work.right, 1280);
+    EXPECT_EQ(work.bottom, 800);
+}
+
+INT_PTR CALLBACK ClickToEndDialog(HWND dialog, UINT message, WPARAM, LPARAM) {
+    if (message == WM_LBUTTONDOWN) {
+        EndDialog(dialog, 77);
+        return TRUE;
+    }
+    return message == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+TEST_F(X11Display, ModalDialogRunsOnXAndEndsWithAPersonsClick) {
+    HWND owner = Show("Owner", 40, 40);
+    quillon::res::DialogTemplate t;
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+    t.cx = 150;
+    t.cy = 80;
+    t.title = "Modal";
+    t.pointSize = 9;
+    t.faceName = "MS UI Gothic";
+    // The person waits for the dialog's X window, clicks in it, and gives up after a while so
+    // that a failure cannot hang the test.
+    std::atomic<bool> clicked{false};
+    std::thread person([&] {
+        XPerson hand(m_server->Name());
+        for (int i = 0; i < 500 && !clicked; ++i) {
+            HWND dialog = FindWindowA(nullptr, "Modal");
+            if (dialog != nullptr && ui::testing::X11WindowOf(dialog) != 0) {
+                RECT r{};
+                GetWindowRect(dialog, &r);
+                hand.Click((r.left + r.right) / 2, (r.top + r.bottom) / 2 + 10);
+                clicked = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (HWND dialog = FindWindowA(nullptr, "Modal")) {
+            PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        }
+    });
+    INT_PTR result = ui::DialogBoxFromTemplate(nullptr, t, owner, ClickToEndDialog, 0);
+    person.join();
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(result, 77);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+// The dialog of that title that stands on the X server, among any others of the title.
+HWND ShownDialog(const char* title) {
+    for (HWND h = FindWindowExA(nullptr, nullptr, "#32770", title); h != nullptr;
+         h = FindWindowExA(nullptr, h, "#32770", title)) {
+        if (ui::testing::X11WindowOf(h) != 0 && IsWindowVisible(h)) {
+            return h;
+        }
+    }
+    return nullptr;
+}
+
+// Runs `act` on a thread of its own once `find` names a window that stands on the X server,
+// as a person acts on what appears; gives up after a while so that a failure cannot hang.
+class Helper {
+public:
+    Helper(const std::string& display, std::function<HWND()> find,
+           std::function<void(XPerson&, HWND)> act)
+        : m_thread([=, this] {
+              XPerson hand(display);
+              for (int i = 0; i < 500; ++i) {
+                  HWND found = find();
+                  if (found != nullptr && ui::testing::X11WindowOf(found) != 0) {
+                      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                      act(hand, found);
+                      m_acted = true;
+                      return;
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              }
+              hand.Type(0xFF1B); // Escape, to end whatever waits
+          }) {}
+    ~Helper() { Acted(); }
+    bool Acted() {
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+        return m_acted;
+    }
+
+private:
+    std::atomic<bool> m_acted{false};
+    std::thread m_thread;
+};
+
+TEST_F(X11Display, PopupMenuOpensWhereAskedAndAClickChoosesARow) {
+    HWND owner = Show("Menu owner", 40, 40);
+    HMENU menu = CreatePopupMenu();
+    AppendMenuA(menu, MF_STRING, 11, "First");
+    AppendMenuA(menu, MF_STRING | MF_GRAYED, 12, "Greyed");
+    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(menu, MF_STRING, 13, "Third");
+    POINT at = ScreenOf(owner, POINT{50, 60});
+    RECT shownAt{};
+    Helper helper(
+        m_server->Name(), [] { return FindWindowA("#32768", nullptr); },
+        [&](XPerson& hand, HWND popup) {
+            GetWindowRect(popup, &shownAt);
+            // The third row: 3 + 17 + 17 + 9 pixels down, then half a row.
+            hand.MoveTo(shownAt.left + 30, shownAt.top + 3 + 17 + 17 + 9 + 8);
+            Screenshot(owner, "menu-open");
+            hand.Click(shownAt.left + 30, shownAt.top + 3 + 17 + 17 + 9 + 8);
+        });
+    const BOOL chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, at.x,
+                                       at.y, 0, owner, nullptr);
+    ASSERT_TRUE(helper.Acted()) << "the menu never appeared";
+    EXPECT_EQ(chosen, 13);
+    EXPECT_EQ(shownAt.left, at.x);
+    EXPECT_EQ(shownAt.top, at.y);
+    auto calls = ui::testing::MenuCalls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(shownAt.right, calls.back().rect.right);
+    EXPECT_EQ(shownAt.bottom, calls.back().rect.bottom);
+    EXPECT_EQ(FindWindowA("#32768", nullptr), nullptr) << "the menu outlived its choice";
+
+    Helper escape(
+        m_server->Name(), [] { return FindWindowA("#32768", nullptr); },
+        [](XPerson& hand, HWND) { hand.Type(0xFF1B); });
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, at.x, at.y, 0, owner, nullptr), 0);
+    EXPECT_TRUE(escape.Acted());
+    DestroyMenu(menu);
+}
+
+TEST_F(X11Display, SubmenuOpensBesideItsRowAndItsRowsCanBeChosen) {
+    HWND owner = Show("Submenu owner", 40, 40);
+    HMENU inner = CreatePopupMenu();
+    AppendMenuA(inner, MF_STRING, 21, "Inner first");
+    AppendMenuA(inner, MF_STRING, 22, "Inner second");
+    HMENU menu = CreatePopupMenu();
+    AppendMenuA(menu, MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(inner), "Styles");
+    AppendMenuA(menu, MF_STRING, 11, "Plain");
+    POINT at = ScreenOf(owner, POINT{30, 30});
+    RECT outer{}, beside{};
+    Helper helper(
+        m_server->Name(), [] { return FindWindowA("#32768", nullptr); },
+        [&](XPerson& hand, HWND popup) {
+            GetWindowRect(popup, &outer);
+            hand.MoveTo(outer.left + 20, outer.top + 3 + 8);
+            for (int i = 0; i < 200; ++i) {
+                HWND sub = FindWindowExA(nullptr, popup, "#32768", nullptr);
+                if (sub == nullptr) {
+                    sub = FindWindowExA(nullptr, nullptr, "#32768", nullptr);
+                    sub = sub == popup ? nullptr : sub;
+                }
+                if (sub != nullptr && ui::testing::X11WindowOf(sub) != 0) {
+                    GetWindowRect(sub, &beside);
+                    Screenshot(owner, "submenu-open");
+                    hand.MoveTo(beside.left + 20, beside.top + 3 + 17 + 8);
+                    hand.Click(beside.left + 20, beside.top + 3 + 17 + 8);
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            hand.Type(0xFF1B);
+        });
+    const BOOL chosen = TrackPopupMenu(menu, TPM_RETURNCMD, at.x, at.y, 0, owner, nullptr);
+    ASSERT_TRUE(helper.Acted());
+    EXPECT_EQ(chosen, 22);
+    EXPECT_GE(beside.left, outer.right - 6) << "the submenu does not stand beside its row";
+    EXPECT_EQ(beside.top, outer.top);
+    EXPECT_EQ(FindWindowA("#32768", nullptr), nullptr);
+    DestroyMenu(menu);
+}
+
+TEST_F(X11Display, MessageBoxShowsOnXAndAnswersThePersonsChoice) {
+    HWND owner = Show("Box owner", 40, 40);
+    const struct {
+        UINT type;
+        bool click; // else Enter
+        int button; // clicked, from the left
+        int expected;
+    } cases[] = {
+        {MB_YESNO | MB_ICONQUESTION, true, 1, IDNO},
+        {MB_OKCANCEL | MB_DEFBUTTON2, false, 0, IDCANCEL},
+        {MB_OK | MB_ICONEXCLAMATION, false, 0, IDOK},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const std::string name = "box" + std::to_string(n++);
+        Helper helper(
+            m_server->Name(), [] { return ShownDialog("Question"); },
+            [&](XPerson& hand, HWND box) {
+                Screenshot(box, name.c_str());
+                if (!c.click) {
+                    hand.Type(0xFF0D);
+                    return;
+                }
+                RECT client{};
+                GetClientRect(box, &client);
+                POINT centre{client.right / 2 + 3 + 37, client.bottom - 12 - 11};
+                ClientToScreen(box, &centre);
+                hand.Click(centre.x, centre.y);
+            });
+        EXPECT_EQ(MessageBoxA(owner, "Keep the changes made to the list?", "Question", c.type),
+                  c.expected);
+        EXPECT_TRUE(helper.Acted());
+        EXPECT_TRUE(IsWindowEnabled(owner));
+    }
+}
+
+std::string PeerPath() {
+    char self[4096] = {};
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string path(self, n > 0 ? static_cast<size_t>(n) : 0);
+    return path.substr(0, path.rfind('/')) + "/quillon_user_peer";
+}
+
+TEST_F(X11Display, SendToAnotherProcessIsAnsweredWhileTheWindowIsOnX) {
+    HWND w = Show("Receiver", 40, 40);
+    std::string path = PeerPath();
+    char* argv[] = {path.data(), nullptr};
+    pid_t peer = 0;
+    ASSERT_EQ(posix_spawn(&peer, path.c_str(), nullptr, nullptr, argv, environ), 0);
+    HWND remote = nullptr;
+    EXPECT_TRUE(
+        PumpUntil([&] { return (remote = FindWindowA("PeerWndClass", "Peer")) != nullptr; }));
+    g_copied.clear();
+    // The peer sends a WM_COPYDATA back to this window before it answers.
+    EXPECT_EQ(SendMessageA(remote, WM_USER + 1, reinterpret_cast<WPARAM>(w), 0), 47);
+    EXPECT_EQ(g_copied, "list");
+    // Input still arrives after the exchange.
+    g_seen.clear();
+    POINT at = ScreenOf(w, POINT{20, 20});
+    m_person->Click(at.x, at.y);
+    EXPECT_TRUE(PumpUntil([&] { return !Messages(w, {WM_LBUTTONUP}).empty(); }));
+    PostMessageA(remote, WM_CLOSE, 0, 0);
+    int status = 0;
+    waitpid(peer, &status, 0);
+}
+
+TEST_F(X11Display, WindowManagersCloseRequestGoesThroughWmClose) {
+    HWND w = Show("Close me", 40, 40);
+    const xcb_window_t id = ui::testing::X11WindowOf(w);
+    xcb_client_message_event_t close{};
+    close.response_type = XCB_CLIENT_MESSAGE;
+    close.format = 32;
+    close.window = id;
+    close.type = m_person->Atom("WM_PROTOCOLS");
+    close.data.data32[0] = m_person->Atom("WM_DELETE_WINDOW");
+    xcb_send_event(m_person->Connection(), 0, id, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&close));
+    m_person->Sync();
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindow(w); }));
+    EXPECT_EQ(Messages(w, {WM_CLOSE, WM_DESTROY}), (std::vector<UINT>{WM_CLOSE, WM_DESTROY}));
+    Settle();
+    EXPECT_FALSE(m_person->Exists(id));
+}
+
+TEST_F(X11Display, LostConnectionEndsTheSessionCleanly) {
+    HWND w = Show("Session", 40, 40);
+    g_seen.clear();
+    m_person.reset();
+    m_server->Kill();
+    // A guard, so that a failure ends the loop too.
+    const UINT_PTR guard =
+        SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(99); });
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    KillTimer(nullptr, guard);
+    EXPECT_EQ(msg.wParam, 0u) << "the session did not end";
+    EXPECT_EQ(Messages(w, {WM_QUERYENDSESSION, WM_ENDSESSION, WM_DESTROY}),
+              (std::vector<UINT>{WM_QUERYENDSESSION, WM_ENDSESSION, WM_DESTROY}));
+    EXPECT_FALSE(IsWindow(w));
+}
+
+} // namespace
