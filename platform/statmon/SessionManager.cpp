@@ -1,6 +1,7 @@
 #include "platform/statmon/SessionManager.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/statmon/StatusStore.h"
 #include "platform/ui/user/User.h"
@@ -24,57 +25,115 @@ SessionManager::~SessionManager() {
         m_worker.join();
 }
 
-DWORD SessionManager::NextHandle() {
-    // One number space for sessions, registrations and requests; 0 is never a handle.
-    do {
-        ++m_lastHandle;
-    } while (m_lastHandle == 0 || m_sessions.count(m_lastHandle) ||
-             m_registrations.count(m_lastHandle) || m_requests.count(m_lastHandle));
-    return m_lastHandle;
+SessionManager::Shard* SessionManager::ShardOf(Shard* shards, DWORD handle) {
+    DWORD index = handle & ((1u << kShardBits) - 1);
+    return index < kSessionShards ? &shards[index] : nullptr;
 }
 
-DWORD SessionManager::AddSession(Session session) {
-    std::lock_guard lock(m_mutex);
-    DWORD handle = NextHandle();
-    m_sessions.emplace(handle, std::move(session));
+DWORD SessionManager::NextHandle() {
+    // Registrations and requests share one number space, apart from every session's.
+    DWORD handle = 0;
+    do {
+        ++m_lastHandle;
+        handle = (m_lastHandle << kShardBits) | kLinkedShard;
+    } while (m_registrations.count(handle) || m_requests.count(handle));
     return handle;
 }
 
+DWORD SessionManager::AddSession(Session session) {
+    static std::atomic<DWORD> nextShard{0};
+    thread_local DWORD mine = nextShard++ % kSessionShards;
+    Shard& shard = m_shards[mine];
+    std::lock_guard lock(shard.mutex);
+    DWORD handle = 0;
+    do {
+        ++shard.last;
+        handle = (shard.last << kShardBits) | mine;
+    } while (handle == 0 || shard.sessions.count(handle));
+    shard.sessions.emplace(handle, SessionEntry{std::move(session), false});
+    return handle;
+}
+
+bool SessionManager::CopySession(DWORD handle, Session* out) {
+    Shard* shard = ShardOf(m_shards, handle);
+    if (shard == nullptr)
+        return false;
+    std::lock_guard lock(shard->mutex);
+    auto found = shard->sessions.find(handle);
+    if (found == shard->sessions.end())
+        return false;
+    const Session& session = found->second.session;
+    out->printer = session.printer;
+    out->osUser = session.osUser;
+    out->userName = session.userName;
+    out->mode = session.mode;
+    return true;
+}
+
 std::optional<Session> SessionManager::FindSession(DWORD handle) {
-    std::lock_guard lock(m_mutex);
-    auto found = m_sessions.find(handle);
-    if (found == m_sessions.end())
+    Session session;
+    if (!CopySession(handle, &session))
         return std::nullopt;
-    return found->second;
+    return session;
 }
 
 bool SessionManager::RemoveSession(DWORD handle) {
-    std::lock_guard lock(m_mutex);
-    if (m_sessions.erase(handle) == 0)
+    Shard* shard = ShardOf(m_shards, handle);
+    if (shard == nullptr)
         return false;
-    std::erase_if(m_registrations,
-                  [&](const auto& entry) { return entry.second.session == handle; });
-    std::erase_if(m_requests, [&](const auto& entry) { return entry.second.session == handle; });
+    bool linked = false;
+    {
+        std::lock_guard lock(shard->mutex);
+        auto found = shard->sessions.find(handle);
+        if (found == shard->sessions.end())
+            return false;
+        linked = found->second.linked;
+        shard->sessions.erase(found);
+    }
+    if (linked) {
+        std::lock_guard lock(m_mutex);
+        std::erase_if(m_registrations,
+                      [&](const auto& entry) { return entry.second.session == handle; });
+        std::erase_if(m_requests,
+                      [&](const auto& entry) { return entry.second.session == handle; });
+    }
     return true;
 }
 
 size_t SessionManager::SessionCount() {
+    size_t count = 0;
+    for (Shard& shard : m_shards) {
+        std::lock_guard lock(shard.mutex);
+        count += shard.sessions.size();
+    }
+    return count;
+}
+
+template <class Add> DWORD SessionManager::AddLinked(DWORD session, Add add) {
+    Shard* shard = ShardOf(m_shards, session);
+    if (shard == nullptr)
+        return 0;
+    std::lock_guard sessionLock(shard->mutex);
+    auto found = shard->sessions.find(session);
+    if (found == shard->sessions.end())
+        return 0;
+    found->second.linked = true;
     std::lock_guard lock(m_mutex);
-    return m_sessions.size();
+    return add();
 }
 
 DWORD SessionManager::AddRegistration(DWORD session, const std::string& printer,
                                       const std::string& item, HWND window, WORD message,
                                       std::int64_t since) {
-    std::lock_guard lock(m_mutex);
-    if (!m_sessions.count(session))
-        return 0;
-    m_lastSequence = m_registrations.empty() ? since : std::min(m_lastSequence, since);
-    DWORD handle = NextHandle();
-    m_registrations.emplace(handle, Registration{session, printer, item, window, message, since});
-    StartWorkerLocked();
-    m_wake.notify_all();
-    return handle;
+    return AddLinked(session, [&] {
+        m_lastSequence = m_registrations.empty() ? since : std::min(m_lastSequence, since);
+        DWORD handle = NextHandle();
+        m_registrations.emplace(handle,
+                                Registration{session, printer, item, window, message, since});
+        StartWorkerLocked();
+        m_wake.notify_all();
+        return handle;
+    });
 }
 
 bool SessionManager::RemoveRegistration(DWORD session, DWORD registration) {
@@ -88,21 +147,20 @@ bool SessionManager::RemoveRegistration(DWORD session, DWORD registration) {
 
 DWORD SessionManager::AddRefreshRequest(DWORD session, const std::string& printer, HWND window,
                                         WORD message, DWORD delayMs, bool answers) {
-    std::lock_guard lock(m_mutex);
-    if (!m_sessions.count(session))
-        return 0;
-    DWORD handle = NextHandle();
-    RefreshRequest request;
-    request.session = session;
-    request.printer = printer;
-    request.window = window;
-    request.message = message;
-    request.due = Clock::now() + std::chrono::milliseconds(delayMs);
-    request.answers = answers;
-    m_requests.emplace(handle, std::move(request));
-    StartWorkerLocked();
-    m_wake.notify_all();
-    return handle;
+    return AddLinked(session, [&] {
+        DWORD handle = NextHandle();
+        RefreshRequest request;
+        request.session = session;
+        request.printer = printer;
+        request.window = window;
+        request.message = message;
+        request.due = Clock::now() + std::chrono::milliseconds(delayMs);
+        request.answers = answers;
+        m_requests.emplace(handle, std::move(request));
+        StartWorkerLocked();
+        m_wake.notify_all();
+        return handle;
+    });
 }
 
 bool SessionManager::RemoveRefreshRequest(DWORD session, DWORD request, bool* answered) {

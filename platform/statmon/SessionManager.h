@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/base/Types.h"
@@ -35,6 +36,9 @@ public:
 
     DWORD AddSession(Session session);
     std::optional<Session> FindSession(DWORD handle);
+    // The session copied into *out, whose strings keep their room from call to call: no
+    // allocation on a thread that reads session after session. False for an unknown handle.
+    bool CopySession(DWORD handle, Session* out);
     // Frees the session with its registrations and requests; false for an unknown handle.
     bool RemoveSession(DWORD handle);
 
@@ -55,6 +59,28 @@ public:
 
 private:
     SessionManager() = default;
+
+    // Sessions live in shards, each behind a lock of its own and filled by the threads given
+    // to it, so that threads opening and closing sessions at once seldom meet. A handle's low
+    // bits name its shard; the last number is the registrations' and refresh requests', which
+    // few sessions have and which stay behind m_mutex with the background thread.
+    static constexpr DWORD kShardBits = 4;
+    static constexpr DWORD kSessionShards = (1u << kShardBits) - 1;
+    static constexpr DWORD kLinkedShard = kSessionShards;
+
+    struct SessionEntry {
+        Session session;
+        bool linked = false; // has had registrations or refresh requests
+    };
+    struct alignas(64) Shard {
+        std::mutex mutex;
+        std::unordered_map<DWORD, SessionEntry> sessions;
+        DWORD last = 0;
+    };
+    static Shard* ShardOf(Shard* shards, DWORD handle);
+    // Marks the session as linked under its shard's lock and runs add under m_mutex as well,
+    // so that a session closed meanwhile gets nothing; add's result, 0 for an unknown session.
+    template <class Add> DWORD AddLinked(DWORD session, Add add);
 
     struct Registration {
         DWORD session = 0;
@@ -87,7 +113,7 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::map<DWORD, Session> m_sessions;
+    Shard m_shards[kSessionShards];
     std::map<DWORD, Registration> m_registrations;
     std::map<DWORD, RefreshRequest> m_requests;
     DWORD m_lastHandle = 0;

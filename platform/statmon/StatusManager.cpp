@@ -74,7 +74,7 @@ DWORD OpenManagerExA(LPCSTR printerName, LPCSTR userName, DWORD mode, LPDWORD ha
     Session session;
     session.printer.assign(printerName, length);
     bool exists = false;
-    error = store.PrinterExists(session.printer, &exists);
+    error = store.KeptPrinterExists(session.printer, &exists);
     if (error != 0)
         return error;
     if (!exists)
@@ -91,8 +91,10 @@ DWORD CloseManager(DWORD handle) {
 }
 
 DWORD GetPrinterStatusA(DWORD handle, LPCSTR itemName, LPBYTE buffer, DWORD size, LPDWORD needed) {
-    std::optional<Session> session = SessionManager::Instance().FindSession(handle);
-    if (!session)
+    // The hot read of every web page: a session copied into room the thread keeps, a value
+    // from what the thread keeps of the printer.
+    thread_local Session session;
+    if (!SessionManager::Instance().CopySession(handle, &session))
         return ERROR_INVALID_HANDLE;
     const ItemInfo* item = itemName != nullptr ? FindItem(itemName) : nullptr;
     if (item == nullptr || !IsReadable(*item))
@@ -103,8 +105,8 @@ DWORD GetPrinterStatusA(DWORD handle, LPCSTR itemName, LPBYTE buffer, DWORD size
     DWORD error = StatusStore::OpenKept(&store);
     if (error != 0)
         return error;
-    std::string value;
-    error = store.ReadItem(session->printer, *item, session->osUser, &value);
+    std::string_view value;
+    error = store.KeptReadItem(session.printer, *item, session.osUser, &value);
     if (error != 0)
         return error;
     // A short buffer takes the item's first bytes: callers read a list's count that way.

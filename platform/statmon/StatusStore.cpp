@@ -4,18 +4,24 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_map>
 
 #include "platform/base/MachineRoot.h"
+#include "platform/statmon/ChangeCounters.h"
+#include "platform/statmon/PrinterSnapshot.h"
+
+extern char** environ;
 
 namespace quillon::statmon {
 
 namespace {
 
-std::atomic<int> g_busyTimeoutMs{1000};
+std::atomic<int> g_busyTimeoutMs{kDefaultBusyTimeoutMs};
 
 const char kSchema[] = R"sql(
 CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value INTEGER NOT NULL);
@@ -71,22 +77,46 @@ DWORD ErrorFromSqlite(int code, bool writing) {
 }
 
 // The root changes only between tests, so the path is worked out again only when the
-// variables it comes from change.
-std::string CachedStorePath() {
-    thread_local std::string key;
+// variables it comes from change. This runs in every session, and a pass over the
+// environment costs a cache miss per variable; but glibc's setenv and unsetenv give a variable
+// they change a new string or move it to another slot, so while QUILLON_ROOT's slot still holds
+// the string seen last, the root is the same.
+const std::string& CachedStorePath() {
+    thread_local char** seenArray = nullptr;
+    thread_local std::ptrdiff_t seenSlot = -1;
+    thread_local const char* seenEntry = nullptr;
     thread_local std::string path;
-    std::string now;
-    for (const char* name : {"QUILLON_ROOT", "XDG_DATA_HOME", "HOME"}) {
-        const char* value = std::getenv(name);
-        now += value ? value : "";
-        now += '\n';
+    if (!path.empty() && seenSlot >= 0 && environ == seenArray && environ[seenSlot] == seenEntry)
+        return path;
+    static const char kRoot[] = "QUILLON_ROOT=";
+    seenArray = environ;
+    seenSlot = -1;
+    seenEntry = nullptr;
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+        if (std::strncmp(*entry, kRoot, sizeof kRoot - 1) == 0 && (*entry)[sizeof kRoot - 1]) {
+            seenSlot = entry - environ;
+            seenEntry = *entry;
+            break;
+        }
     }
-    if (path.empty() || now != key) {
-        key = now;
-        path = StorePath();
-    }
+    // Without QUILLON_ROOT the path comes from other variables: work it out each time.
+    path = StorePath();
     return path;
 }
+
+} // namespace
+
+namespace {
+
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+        return std::hash<std::string_view>()(text);
+    }
+};
+
+// Past this many printers a thread forgets what it keeps and starts again.
+constexpr std::size_t kMaxKeptPrinters = 256;
 
 } // namespace
 
@@ -97,12 +127,32 @@ struct Connection {
     int depth = 0;
     bool failed = false;
     int busyTimeoutMs = 0;
+    // The store's file as it was opened, to notice cheaply that it was removed or replaced.
+    int watchFd = -1;
+    ino_t inode = 0;
+    dev_t device = 0;
+    ChangeCounters* counters = nullptr;
+    // Printers the open transaction changed, whose counters its commit moves on.
+    std::vector<std::string> touched;
+    std::unordered_map<std::string, std::unique_ptr<PrinterSnapshot>, TextHash, std::equal_to<>>
+        kept;
+    std::unique_ptr<PrinterSnapshot> unkept; // the last one read that could not be kept
 
     ~Connection() {
         for (auto& [sql, stmt] : statements)
             sqlite3_finalize(stmt);
         if (db != nullptr)
             sqlite3_close_v2(db);
+        if (watchFd >= 0)
+            close(watchFd);
+    }
+
+    void Touch(std::string_view printer) {
+        for (const std::string& known : touched) {
+            if (known == printer)
+                return;
+        }
+        touched.emplace_back(printer);
     }
 
     // Statements are prepared once per connection; callers pass string literals.
@@ -209,6 +259,13 @@ DWORD OpenConnection(const std::string& path, bool create, std::unique_ptr<Conne
         error = EnsureSchema(connection->db);
     if (error != 0)
         return error == kErrorBusy ? kErrorBusy : ERROR_CANTOPEN;
+    connection->watchFd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (connection->watchFd >= 0 && fstat(connection->watchFd, &info) == 0) {
+        connection->inode = info.st_ino;
+        connection->device = info.st_dev;
+    }
+    connection->counters = ChangeCounters::ForStore(path);
     *out = std::move(connection);
     return 0;
 }
@@ -237,13 +294,23 @@ DWORD StatusStore::OpenKept(StatusStore* store) {
 }
 
 DWORD StatusStore::Open(StatusStore* store, bool create) {
-    std::string path = CachedStorePath();
+    const std::string& path = CachedStorePath();
     struct stat info {};
+    if (!create && t_connection && t_connection->path == path && t_connection->watchFd >= 0 &&
+        fstat(t_connection->watchFd, &info) == 0 && info.st_nlink > 0) {
+        store->m_connection = t_connection.get();
+        return 0;
+    }
     bool exists = stat(path.c_str(), &info) == 0;
     if (!exists && !create) {
         // A store removed under a kept connection is gone for every caller.
         t_connection.reset();
         return ERROR_CANTOPEN;
+    }
+    if (t_connection && t_connection->path == path && t_connection->depth == 0 &&
+        (info.st_ino != t_connection->inode || info.st_dev != t_connection->device)) {
+        // Another store now stands at the path: what the old connection sees is gone.
+        t_connection.reset();
     }
     if (t_connection && t_connection->path == path && create && !t_created) {
         // A connection opened without create: its tables are made in place, so that stores
@@ -276,6 +343,7 @@ DWORD StatusStore::Begin() {
         sqlite3_busy_timeout(m_connection->db, m_connection->busyTimeoutMs);
     }
     m_connection->failed = false;
+    m_connection->touched.clear();
     Query begin(m_connection, "BEGIN IMMEDIATE");
     int rc = begin.Step();
     if (rc != SQLITE_DONE) {
@@ -291,12 +359,24 @@ DWORD StatusStore::Commit() {
     if (--m_connection->depth > 0)
         return 0;
     if (m_connection->failed) {
+        m_connection->touched.clear();
         Query rollback(m_connection, "ROLLBACK");
         rollback.Step();
         return ERROR_CANTWRITE;
     }
+    // Readers of other processes keep nothing of a printer while its write is in flight, and
+    // read it again after.
+    ChangeCounters* counters = m_connection->counters;
+    std::vector<std::string> touched = std::move(m_connection->touched);
+    m_connection->touched.clear();
+    for (const std::string& printer : touched)
+        if (counters != nullptr)
+            counters->BeginWrite(printer);
     Query commit(m_connection, "COMMIT");
     int rc = commit.Step();
+    for (const std::string& printer : touched)
+        if (counters != nullptr)
+            counters->EndWrite(printer);
     if (rc != SQLITE_DONE) {
         Query rollback(m_connection, "ROLLBACK");
         rollback.Step();
@@ -312,6 +392,7 @@ void StatusStore::Rollback() {
         m_connection->failed = true;
         return;
     }
+    m_connection->touched.clear();
     Query rollback(m_connection, "ROLLBACK");
     rollback.Step();
 }
@@ -361,6 +442,7 @@ DWORD StatusStore::AddPrinter(std::string_view printer) {
     int rc = insert.Blob(1, printer).Step();
     if (rc != SQLITE_DONE)
         return ErrorFromSqlite(rc, true);
+    m_connection->Touch(printer);
     return transaction.Commit();
 }
 
@@ -378,6 +460,7 @@ DWORD StatusStore::RemovePrinter(std::string_view printer) {
         if (rc != SQLITE_DONE)
             return ErrorFromSqlite(rc, true);
     }
+    m_connection->Touch(printer);
     return transaction.Commit();
 }
 
@@ -400,6 +483,84 @@ DWORD StatusStore::ReadItem(std::string_view printer, const ItemInfo& item, std:
         *value = query.ColumnBlob(2);
     else
         *value = DefaultValue(item, printer);
+    return 0;
+}
+
+namespace {
+
+// Every row of the printer in one statement, and so in one read transaction: a snapshot of one
+// moment. NULL with 0 for a printer the store does not hold.
+DWORD LoadSnapshot(Connection* connection, std::string_view printer, std::uint64_t stamp,
+                   std::unique_ptr<PrinterSnapshot>* snapshot) {
+    Query query(connection, "SELECT 0, NULL, NULL, NULL FROM printers WHERE name = ?1"
+                            " UNION ALL SELECT 1, name, user, value FROM items WHERE printer = ?1");
+    query.Blob(1, printer);
+    bool exists = false;
+    std::vector<StoredItem> rows;
+    int rc;
+    while ((rc = query.Step()) == SQLITE_ROW) {
+        if (query.ColumnInt(0) == 0)
+            exists = true;
+        else
+            rows.push_back({query.ColumnBlob(1), query.ColumnBlob(2), query.ColumnBlob(3)});
+    }
+    if (rc != SQLITE_DONE)
+        return ErrorFromSqlite(rc, false);
+    snapshot->reset(exists ? new PrinterSnapshot(printer, std::move(rows), stamp) : nullptr);
+    return 0;
+}
+
+// The printer as the thread keeps it when no process has changed it since, else read again.
+DWORD KeptSnapshot(Connection* connection, std::string_view printer,
+                   const PrinterSnapshot** snapshot) {
+    ChangeCounters::Stamp stamp;
+    if (connection->counters != nullptr && connection->depth == 0)
+        stamp = connection->counters->Current(printer);
+    auto found = connection->kept.find(printer);
+    if (stamp.settled && found != connection->kept.end() && found->second->Stamp() == stamp.ended) {
+        *snapshot = found->second.get();
+        return 0;
+    }
+    std::unique_ptr<PrinterSnapshot> fresh;
+    DWORD error = LoadSnapshot(connection, printer, stamp.ended, &fresh);
+    if (error != 0)
+        return error;
+    *snapshot = fresh.get();
+    if (found != connection->kept.end())
+        connection->kept.erase(found);
+    // Only a printer the store holds is kept, so that names from outside cannot fill memory.
+    if (fresh && stamp.settled) {
+        if (connection->kept.size() >= kMaxKeptPrinters)
+            connection->kept.clear();
+        connection->kept.emplace(std::string(printer), std::move(fresh));
+    } else {
+        connection->unkept = std::move(fresh);
+    }
+    return 0;
+}
+
+} // namespace
+
+DWORD StatusStore::KeptPrinterExists(std::string_view printer, bool* exists) {
+    const PrinterSnapshot* snapshot = nullptr;
+    DWORD error = KeptSnapshot(m_connection, printer, &snapshot);
+    if (error != 0)
+        return error;
+    *exists = snapshot != nullptr;
+    return 0;
+}
+
+DWORD StatusStore::KeptReadItem(std::string_view printer, const ItemInfo& item,
+                                std::string_view user, std::string_view* value) {
+    if (!IsReadable(item))
+        return ERROR_INVALID_PARAMETER;
+    const PrinterSnapshot* snapshot = nullptr;
+    DWORD error = KeptSnapshot(m_connection, printer, &snapshot);
+    if (error != 0)
+        return error;
+    if (snapshot == nullptr)
+        return ERROR_INVALID_PRINTER_NAME;
+    *value = snapshot->Value(item, user);
     return 0;
 }
 
@@ -457,6 +618,7 @@ DWORD StatusStore::WriteItem(std::string_view printer, const ItemInfo& item, std
                  .Step();
     if (rc != SQLITE_DONE)
         return ErrorFromSqlite(rc, true);
+    m_connection->Touch(printer);
     return transaction.Commit();
 }
 
@@ -487,6 +649,7 @@ DWORD StatusStore::ClearItem(std::string_view printer, const ItemInfo& item,
         rc = touch.Blob(1, printer).Text(2, item.name).Blob(3, shared).Int(4, sequence).Step();
         if (rc != SQLITE_DONE)
             return ErrorFromSqlite(rc, true);
+        m_connection->Touch(printer);
     }
     return transaction.Commit();
 }

@@ -25,6 +25,7 @@ inline constexpr size_t kMaxPrinterName = 259;
 std::string StorePath();
 
 // How long a write waits for another writer before it gives up with kErrorBusy.
+inline constexpr int kDefaultBusyTimeoutMs = 1000;
 void SetBusyTimeout(int milliseconds);
 
 struct PrinterSettings {
@@ -62,7 +63,8 @@ struct Connection;
 class StatusStore {
 public:
     // The calling thread's connection. Without create, a missing store is an error
-    // (ERROR_CANTOPEN); with it, the file and its tables are made when missing.
+    // (ERROR_CANTOPEN); with it, the file and its tables are made when missing. While the thread
+    // holds a connection to the store, the look at the file is one fstat.
     static DWORD Open(StatusStore* store, bool create = false);
     // The same, trusting a connection the thread already holds to the store: no look at the
     // file. For the calls inside a session, whose open has looked.
@@ -79,6 +81,13 @@ public:
     DWORD AddPrinter(std::string_view printer);
     // ERROR_INVALID_PRINTER_NAME for a printer the store does not hold.
     DWORD RemovePrinter(std::string_view printer);
+
+    // The same answers as PrinterExists and ReadItem, from what the thread keeps of the printer
+    // while no process has changed it since: no lock and no system call then. The value stays
+    // valid until the thread's next call of the store.
+    DWORD KeptPrinterExists(std::string_view printer, bool* exists);
+    DWORD KeptReadItem(std::string_view printer, const ItemInfo& item, std::string_view user,
+                       std::string_view* value);
 
     // The value of a readable item; the user's own row where one exists (for "UserAuthority"),
     // else the printer's row, else the default. ERROR_INVALID_PRINTER_NAME for an unknown

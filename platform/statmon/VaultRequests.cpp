@@ -37,6 +37,16 @@ bool IsWellFormed(const ReprintRequest& request, const SpoolInfoEntry& document)
     return document.pages == 0 || request.lastPage <= document.pages;
 }
 
+// The caller may act on what they are shown: every document under bit 2, their own under bit 0
+// or bit 1, nothing without any of them.
+bool MaySee(DWORD authority, const SpoolInfoEntry& document, std::string_view osUser) {
+    if ((authority & kAuthorityAll) != 0)
+        return true;
+    if ((authority & (kAuthorityOwn | kAuthorityOwnAlt)) == 0)
+        return false;
+    return SameUser(FieldText(document.owner), osUser);
+}
+
 template <size_t N> void CopyField(char (&field)[N], std::string_view text) {
     std::memset(field, 0, N);
     Cp932CopyBounded(field, N, text);
@@ -79,9 +89,10 @@ DWORD HandleVaultRequest(StatusStore& store, const RequestCaller& caller, const 
     if (error != 0)
         return error;
     std::vector<SpoolInfoEntry> documents = DecodeList<SpoolInfoEntry>(value);
-    // The later of two entries with one id is the one a client shows.
-    auto found = std::find_if(documents.rbegin(), documents.rend(),
-                              [&](const SpoolInfoEntry& e) { return e.id == request.documentId; });
+    // Only a listed entry is a document to a client, and of two with one id the later.
+    auto found = std::find_if(documents.rbegin(), documents.rend(), [&](const SpoolInfoEntry& e) {
+        return e.id == request.documentId && (e.flags & kDocumentListed) != 0;
+    });
     if (found == documents.rend())
         return ERROR_FILE_NOT_FOUND;
     const SpoolInfoEntry document = *found;
@@ -92,8 +103,7 @@ DWORD HandleVaultRequest(StatusStore& store, const RequestCaller& caller, const 
     error = store.ReadItem(caller.printer, *FindItem(kUserAuthority), caller.osUser, &authority);
     if (error != 0)
         return error;
-    bool owner = SameUser(FieldText(document.owner), caller.osUser);
-    if (!owner && (DecodeDword(authority) & kAuthorityAll) == 0)
+    if (!MaySee(DecodeDword(authority), document, caller.osUser))
         return ERROR_ACCESS_DENIED;
 
     RequestRecord record;

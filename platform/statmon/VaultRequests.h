@@ -17,8 +17,8 @@ struct RequestCaller {
 };
 
 // 0 when accepted. ERROR_INVALID_DATA for a malformed request, ERROR_FILE_NOT_FOUND for a
-// document the printer does not hold, ERROR_ACCESS_DENIED when the caller may not act on it;
-// a refused request changes nothing.
+// document the printer does not hold or does not list, ERROR_ACCESS_DENIED when the caller's
+// UserAuthority does not show it to them; a refused request changes nothing.
 DWORD HandleVaultRequest(StatusStore& store, const RequestCaller& caller, const BYTE* data,
                          DWORD size);
 

@@ -50,6 +50,7 @@ TEST_F(ConcurrencyTest, RequestsFromManyThreadsAreAllApplied) {
     for (DWORD id = 1; id <= 32; ++id)
         documents.push_back(Document(id, "doc" + std::to_string(id), Me()));
     SetDocuments("LP1", documents);
+    SetDword("LP1", kUserAuthority, kAuthorityOwn);
     std::atomic<int> failures{0};
     std::vector<std::thread> threads;
     for (DWORD t = 0; t < 8; ++t) {

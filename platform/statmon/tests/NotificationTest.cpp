@@ -74,6 +74,7 @@ TEST_F(NotificationTest, RewritingTheSameValueIsNoChange) {
 
 TEST_F(NotificationTest, AcceptedRequestPostsTheListsItChanged) {
     SetDocuments("LP1", {Document(11, "mine.txt", Me())});
+    SetDword("LP1", kUserAuthority, kAuthorityOwn);
     Register(kPrivateSpoolInfo, kSpoolMessage);
     Register(kSpoolerQueue, kQueueMessage);
     ASSERT_EQ(Send(m_session, Request(11, kRequestReprintThenDelete)), 0u);

@@ -16,6 +16,10 @@ void StatmonTest::SetUp() {
     ASSERT_EQ(StatusStore::Open(&m_store, true), 0u);
 }
 
+void StatmonTest::TearDown() {
+    SetBusyTimeout(kDefaultBusyTimeoutMs);
+}
+
 void StatmonTest::AddPrinter(const std::string& name) {
     ASSERT_EQ(m_store.AddPrinter(name), 0u);
 }

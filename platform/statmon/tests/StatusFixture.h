@@ -18,6 +18,8 @@ using namespace quillon::status;
 class StatmonTest : public ::testing::Test {
 protected:
     void SetUp() override;
+    // Puts back what a test may have changed for the whole process.
+    void TearDown() override;
 
     void AddPrinter(const std::string& name);
     void SetItem(const std::string& printer, const char* item, const std::string& value,

@@ -39,6 +39,7 @@ TEST_F(LockedStoreTest, StoreRemovedIsNoticedByTheNextOpen) {
 TEST_F(LockedStoreTest, WriterHoldingTheStoreMakesRequestsFailWithoutChange) {
     AddPrinter("LP1");
     SetDocuments("LP1", {Document(11, "mine.txt", Me())});
+    SetDword("LP1", kUserAuthority, kAuthorityOwn);
     SetDword("LP1", kPrinterMemory, 8192);
     DWORD handle = Open("LP1");
     SetBusyTimeout(50);

@@ -15,6 +15,7 @@ protected:
         SetDocuments("LP1", {Document(11, "mine.txt", Me(), 12),
                              Document(22, "\x8C\xA9\x90\xCF\x8F\x91", kOther, 3)}); // 見積書
         SetItem("LP1", kSpoolerQueue, EncodeList(std::vector<JobEntry>{Job(40, "queued", "x")}));
+        SetDword("LP1", kUserAuthority, kAuthorityOwn);
         m_session = Open("LP1");
     }
     void TearDown() override { CloseManager(m_session); }
@@ -36,7 +37,7 @@ TEST_F(VaultRequestTest, RightToActFollowsOwnerAndAuthority) {
         bool accepted;
     } cases[] = {
         {"own document", 11, 1, 0xFFFFFFFF, true},
-        {"own document without authority", 11, 0, 0xFFFFFFFF, true},
+        {"own document without authority", 11, 0, 0xFFFFFFFF, false},
         {"other's document, own-only authority", 22, 1, 0xFFFFFFFF, false},
         {"other's document, authority 2", 22, 2, 0xFFFFFFFF, false},
         {"other's document, authority 3", 22, 3, 0xFFFFFFFF, false},
@@ -59,6 +60,53 @@ TEST_F(VaultRequestTest, RightToActFollowsOwnerAndAuthority) {
         } else {
             EXPECT_EQ(result, ERROR_ACCESS_DENIED);
             EXPECT_EQ(Queue("LP1").size(), before);
+        }
+    }
+}
+
+// A request reaches only a document the caller would see listed: a listed entry, and under
+// bit 2 any owner's, under bit 0 or 1 only their own, under neither none at all.
+TEST_F(VaultRequestTest, RequestsReachOnlyDocumentsTheCallerSeesListed) {
+    SetDocuments("LP1", {Document(11, "mine.txt", Me(), 12), Document(22, "theirs.txt", kOther, 3),
+                         Document(33, "hidden.txt", Me(), 2, 0),
+                         Document(44, "separable only.txt", Me(), 2, kDocumentSeparable),
+                         Document(55, "their hidden.txt", kOther, 2, 0)});
+    struct Case {
+        DWORD authority;
+        DWORD document;
+        DWORD expected;
+    } cases[] = {
+        {0, 11, ERROR_ACCESS_DENIED},
+        {0x8, 11, ERROR_ACCESS_DENIED},
+        {0x18, 11, ERROR_ACCESS_DENIED},
+        {1, 11, 0},
+        {2, 11, 0},
+        {3, 11, 0},
+        {1, 22, ERROR_ACCESS_DENIED},
+        {4, 22, 0},
+        {0xC, 22, 0},
+        {4, 33, ERROR_FILE_NOT_FOUND},
+        {1, 33, ERROR_FILE_NOT_FOUND},
+        {4, 44, ERROR_FILE_NOT_FOUND},
+        {4, 55, ERROR_FILE_NOT_FOUND},
+        {0, 55, ERROR_FILE_NOT_FOUND},
+    };
+    const std::string documents = Item("LP1", kPrivateSpoolInfo);
+    const std::string queue = Item("LP1", kSpoolerQueue);
+    for (const Case& c : cases) {
+        for (DWORD code : {kRequestReprint, kRequestDelete}) {
+            SCOPED_TRACE(::testing::Message() << "authority " << c.authority << ", document "
+                                              << c.document << ", code " << std::hex << code);
+            SetItem("LP1", kPrivateSpoolInfo, documents);
+            SetItem("LP1", kSpoolerQueue, queue);
+            SetDword("LP1", kUserAuthority, c.authority, Me());
+            size_t logged = Log().size();
+            EXPECT_EQ(Send(m_session, Request(c.document, code)), c.expected);
+            EXPECT_EQ(Log().size(), logged + (c.expected == 0 ? 1 : 0));
+            if (c.expected != 0) {
+                EXPECT_TRUE(Item("LP1", kPrivateSpoolInfo) == documents) << "documents changed";
+                EXPECT_TRUE(Item("LP1", kSpoolerQueue) == queue) << "queue changed";
+            }
         }
     }
 }
