@@ -55,6 +55,12 @@ public:
     Value& operator[](ArgKey key) {
         if (Assoc* assoc = Find(key))
             return assoc->value;
+        return AddAbsent(key);
+    }
+
+    // The entry of a key the caller knows to be absent, made without searching its bucket: the
+    // buckets of a map kept at 17 hold hundreds of entries each when it holds thousands.
+    Value& AddAbsent(ArgKey key) {
         if (m_buckets.empty())
             m_buckets.assign(m_hashSize, nullptr);
         Assoc* assoc = nullptr;
@@ -157,6 +163,8 @@ public:
     BOOL Lookup(ArgKey key, Value& value) const { return m_map.Lookup(key, value); }
     Value& operator[](ArgKey key) { return m_map[key]; }
     void SetAt(ArgKey key, ArgValue value) { m_map.SetAt(key, value); }
+    // For a key known to be absent (see HashMap::AddAbsent).
+    void SetAbsent(ArgKey key, ArgValue value) { m_map.AddAbsent(key) = value; }
     BOOL RemoveKey(ArgKey key) { return m_map.RemoveKey(key); }
     void RemoveAll() { m_map.RemoveAll(); }
     POSITION GetStartPosition() const { return m_map.GetStartPosition(); }

@@ -99,6 +99,34 @@ TEST(CMap, NumberKeysIterateByKeyShiftedFourBits) {
     EXPECT_EQ(order, (std::vector<DWORD>{273, 272, 1, 16, 33, 5000}));
 }
 
+TEST(CMap, KeysAddedAsAbsentTakeTheSamePlacesAsSetAt) {
+    const DWORD ids[] = {5000, 1, 16, 272, 33, 273};
+    CMap<DWORD, DWORD, int, int> searched;
+    CMap<DWORD, DWORD, int, int> absent;
+    for (DWORD id : ids) {
+        searched.SetAt(id, static_cast<int>(id) * 2);
+        absent.SetAbsent(id, static_cast<int>(id) * 2);
+    }
+    absent.SetAt(1, 7);
+    EXPECT_EQ(absent.GetCount(), 6);
+    std::vector<DWORD> expected, order;
+    for (POSITION p = searched.GetStartPosition(); p;) {
+        DWORD id = 0;
+        int value = 0;
+        searched.GetNextAssoc(p, id, value);
+        expected.push_back(id);
+    }
+    for (POSITION p = absent.GetStartPosition(); p;) {
+        DWORD id = 0;
+        int value = 0;
+        absent.GetNextAssoc(p, id, value);
+        order.push_back(id);
+        EXPECT_EQ(value, id == 1 ? 7 : static_cast<int>(id) * 2);
+    }
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(order, (std::vector<DWORD>{273, 272, 1, 16, 33, 5000}));
+}
+
 TEST(CStringArray, InsertAndRemoveKeepOrder) {
     CStringArray names;
     names.Add("b");
