@@ -1,13 +1,32 @@
 #include "reprint/DocumentMap.h"
 
+#include <new>
+
 CStoredDocument* CDocumentMap::Lookup(DWORD id) const {
-    CStoredDocument* document = nullptr;
-    return m_map.Lookup(id, document) ? document : nullptr;
+    auto found = m_index.find(id);
+    return found != m_index.end() ? found->second : nullptr;
 }
 
 void CDocumentMap::SetAt(DWORD id, CStoredDocument* document) {
     CStoredDocument* earlier = Lookup(id);
-    m_map.SetAt(id, document);
+    try {
+        m_index.insert_or_assign(id, document);
+    } catch (const std::bad_alloc&) {
+        AfxThrowMemoryException();
+    }
+    try {
+        if (earlier != nullptr)
+            m_map.SetAt(id, document);
+        else
+            m_map.SetAbsent(id, document);
+    } catch (...) {
+        // The index follows the map: back to what it held (no allocation either way).
+        if (earlier != nullptr)
+            m_index[id] = earlier;
+        else
+            m_index.erase(id);
+        throw;
+    }
     if (earlier != nullptr && earlier != document)
         delete earlier;
 }
@@ -21,4 +40,5 @@ void CDocumentMap::RemoveAll() {
         delete document;
     }
     m_map.RemoveAll();
+    m_index.clear();
 }

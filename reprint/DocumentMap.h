@@ -2,6 +2,8 @@
 // Document id to stored document, 17 buckets; owns its documents. A document stored under an
 // id already present replaces, and deletes, the earlier one.
 
+#include <unordered_map>
+
 #include "classlib/Collections.h"
 #include "reprint/StoredDocument.h"
 
@@ -25,4 +27,7 @@ public:
 
 private:
     CMap<DWORD, DWORD, CStoredDocument*, CStoredDocument*> m_map;
+    // The same entries for lookups: the map's 17 buckets give the iteration order the list
+    // relies on, but make a lookup among thousands of documents slow (a sort makes millions).
+    std::unordered_map<DWORD, CStoredDocument*> m_index;
 };

@@ -1,7 +1,10 @@
 #include "reprint/MainPanelSeam.h"
 
-#include <cstdio>
+#include <new>
 #include <utility>
+
+#include "reprint/MainFrame.h"
+#include "reprint/ReprintDlg.h"
 
 namespace quillon::reprint {
 
@@ -14,16 +17,29 @@ WindowHooks& Hooks() {
 
 } // namespace
 
+CReprintDlg* CreateMainPanel() {
+    CReprintDlg* panel = new (std::nothrow) CReprintDlg(nullptr);
+    if (panel == nullptr)
+        return nullptr;
+    if (panel->IsCreated())
+        return panel;
+    // A window without its frame is of no use; its end deletes the object.
+    if (panel->GetSafeHwnd() != nullptr)
+        panel->DestroyWindow();
+    else
+        delete panel;
+    return nullptr;
+}
+
 WindowHooks DefaultWindowHooks() {
     WindowHooks hooks;
-    hooks.createPanel = []() -> CReprintDlg* {
-        std::fputs(kPanelNotBuilt, stderr);
-        return nullptr;
+    hooks.createPanel = [] { return CreateMainPanel(); };
+    hooks.panelWindow = [](CReprintDlg* panel) { return AfxHwndOf(panel); };
+    hooks.createFrame = []() -> CMainFrame* { return new (std::nothrow) CMainFrame; };
+    hooks.loadFrame = [](CMainFrame* frame, HWND owner) {
+        frame->LoadFrame(IDR_MAINFRAME, 0, CWnd::FromHandle(owner), nullptr);
     };
-    hooks.panelWindow = [](CReprintDlg*) -> HWND { return nullptr; };
-    hooks.createFrame = []() -> CMainFrame* { return nullptr; };
-    hooks.loadFrame = [](CMainFrame*, HWND) {};
-    hooks.frameWindow = [](CMainFrame*) -> HWND { return nullptr; };
+    hooks.frameWindow = [](CMainFrame* frame) { return AfxHwndOf(frame); };
     return hooks;
 }
 

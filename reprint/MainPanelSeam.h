@@ -1,7 +1,7 @@
 #pragma once
-// Where start-up meets the windows that the panel's own work builds: the main panel (template
-// 130) and the hidden proxy frame. Until those land, the default hooks build nothing, and the
-// panel hook says so on stderr.
+// Where start-up meets the windows it creates: the main panel (template 130) and the hidden
+// proxy frame. The default hooks build the real ones; tests of start-up alone put stand-ins in
+// their place.
 
 #include <functional>
 
@@ -24,10 +24,9 @@ struct WindowHooks {
 };
 
 WindowHooks DefaultWindowHooks();
+// The panel with its window and frame, or NULL (nothing is left behind then).
+CReprintDlg* CreateMainPanel();
 void SetWindowHooks(WindowHooks hooks);
 const WindowHooks& GetWindowHooks();
-
-inline constexpr char kPanelNotBuilt[] =
-    "vellum: the main panel is not built yet; start-up stops before it.\n";
 
 } // namespace quillon::reprint

@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <new>
-#include <vector>
 
 #include "platform/nls/Nls.h"
 #include "reprint/PrinterHandle.h"
@@ -46,6 +45,18 @@ void CPrinterList::ClearPrinterModels() {
 
 const CPrinterModel* CPrinterList::TestPrinter(LPCSTR name, CPrinterHandle& handle,
                                                CStatusClient& client) {
+    // A printer that cannot be checked for want of memory is simply not a reprint printer.
+    try {
+        return CheckPrinter(name, handle, client);
+    } catch (CException* error) {
+        error->Delete();
+    } catch (const std::bad_alloc&) {
+    }
+    return nullptr;
+}
+
+const CPrinterModel* CPrinterList::CheckPrinter(LPCSTR name, CPrinterHandle& handle,
+                                                CStatusClient& client) {
     if (handle.IsOpen())
         handle.Close();
     if (!handle.Open(name) || !handle.ReadDriverName())
@@ -82,14 +93,18 @@ BOOL CPrinterList::CollectReprintPrinters(const CStringArray* names, int count,
         const CPrinterModel* model = TestPrinter(name, handle, client);
         if (model == nullptr)
             continue;
-        CReprintPrinter* printer =
-            new (std::nothrow) CReprintPrinter(model->GetCaps(), handle.GetDriverName(), name);
+        // The record's own strings may run out of memory as well as the record.
+        CReprintPrinter* printer = nullptr;
+        bool recorded = false;
         try {
-            if (printer == nullptr)
-                AfxThrowMemoryException();
+            printer = new CReprintPrinter(model->GetCaps(), handle.GetDriverName(), name);
             target.SetAt(name, printer);
+            recorded = true;
         } catch (CException* error) {
             error->Delete();
+        } catch (const std::bad_alloc&) {
+        }
+        if (!recorded) {
             delete printer;
             target.RemoveAll();
             result = FALSE;
@@ -105,20 +120,18 @@ BOOL CPrinterList::CollectReprintPrinters(const CStringArray* names, int count,
 
 BOOL CPrinterList::ReadPrinterNames() {
     ClearPrinterNames();
-    auto* names = new (std::nothrow) CStringArray;
+    // Held so that an enumeration ended by an exception does not leak it.
+    std::unique_ptr<CStringArray> names(new (std::nothrow) CStringArray);
     if (names == nullptr)
         return FALSE;
     int count = 0;
-    if (!EnumLocalPrinters(names, &count)) {
-        delete names;
+    if (!EnumLocalPrinters(names.get(), &count)) {
         m_installedCount = 0;
         return FALSE;
     }
-    if (count == 0) {
-        delete names;
+    if (count == 0)
         return TRUE;
-    }
-    m_installedNames = names;
+    m_installedNames = names.release();
     m_installedCount = count;
     return TRUE;
 }
@@ -166,19 +179,18 @@ BOOL CPrinterList::ChoosePrinter(CString& name) {
 }
 
 BOOL CPrinterList::RefreshPrinters(CString& name) {
+    // The new names are read before the old ones are let go: an enumeration ended by an
+    // exception leaks nothing and leaves the list as it was.
+    std::unique_ptr<CStringArray> names(new (std::nothrow) CStringArray);
+    int count = 0;
+    if (names != nullptr && !(EnumLocalPrinters(names.get(), &count) && count > 0)) {
+        names.reset();
+        count = 0;
+    }
     std::unique_ptr<CStringArray> oldNames(m_installedNames);
     int oldCount = m_installedCount;
-    m_installedNames = nullptr;
-    m_installedCount = 0;
-
-    auto* names = new (std::nothrow) CStringArray;
-    int count = 0;
-    if (names != nullptr && EnumLocalPrinters(names, &count) && count > 0) {
-        m_installedNames = names;
-        m_installedCount = count;
-    } else {
-        delete names;
-    }
+    m_installedNames = names.release();
+    m_installedCount = m_installedNames != nullptr ? count : 0;
     if (m_installedCount == 0) {
         ClearPrinterNames();
         ClearReprintPrinters();
@@ -186,83 +198,104 @@ BOOL CPrinterList::RefreshPrinters(CString& name) {
         return TRUE;
     }
 
-    std::vector<CString> added;
-    std::vector<CString> removed;
-    try {
-        for (int i = 0; i < m_installedCount; ++i)
-            if (!ArrayHolds(oldNames.get(), oldCount, m_installedNames->GetAt(i)))
-                added.push_back(m_installedNames->GetAt(i));
-        for (int i = 0; oldNames != nullptr && i < oldCount; ++i)
-            if (!ArrayHolds(m_installedNames, m_installedCount, oldNames->GetAt(i)))
-                removed.push_back(oldNames->GetAt(i));
-    } catch (const std::bad_alloc&) {
-        return FALSE;
-    }
-
-    if (added.size() == 1 && removed.size() == 1) {
-        CReprintPrinter* record = m_printers.Detach(removed[0]);
-        if (record == nullptr)
-            return TRUE;
+    CStringArray added;
+    CStringArray removed;
+    for (int i = 0; i < m_installedCount; ++i) {
+        const CString& one = m_installedNames->GetAt(i);
+        if (ArrayHolds(oldNames.get(), oldCount, one))
+            continue;
+        // An added name that cannot be recorded is ignored.
         try {
-            record->SetPrinterName(added[0]);
-            m_printers.SetAt(added[0], record);
-            name = added[0];
-        } catch (...) {
-            delete record;
-            m_printers.DeleteKey(added[0]);
-            name.Empty();
-            return FALSE;
-        }
-        return TRUE;
-    }
-
-    for (const CString& gone : removed)
-        m_printers.DeleteKey(gone);
-
-    if (!added.empty()) {
-        CStringArray addedNames;
-        CPrinterMap collected;
-        try {
-            for (const CString& one : added)
-                addedNames.Add(one);
+            added.Add(one);
         } catch (CException* error) {
             error->Delete();
-            return FALSE;
-        }
-        if (CollectReprintPrinters(&addedNames, addedNames.GetSize(), collected) &&
-            !collected.IsEmpty()) {
-            CPrinterHandle handle;
-            CStatusClient client;
-            if (!client.LoadStatusManager())
-                return FALSE;
-            std::vector<CString> keys;
-            POSITION position = collected.GetStartPosition();
-            while (position != nullptr) {
-                CString key;
-                CReprintPrinter* record = nullptr;
-                collected.GetNextAssoc(position, key, record);
-                keys.push_back(key);
-            }
-            for (const CString& key : keys) {
-                CReprintPrinter* record = collected.Detach(key);
-                if (TestPrinter(record->GetPrinterName(), handle, client) == nullptr) {
-                    delete record;
-                    continue;
-                }
-                try {
-                    m_printers.SetAt(record->GetPrinterName(), record);
-                } catch (CException* error) {
-                    error->Delete();
-                    delete record;
-                }
-            }
-            handle.Close();
-            if (client.IsConnected())
-                client.Disconnect();
-            client.UnloadStatusManager();
         }
     }
+    for (int i = 0; oldNames != nullptr && i < oldCount; ++i) {
+        const CString& one = oldNames->GetAt(i);
+        if (ArrayHolds(m_installedNames, m_installedCount, one))
+            continue;
+        // A removed printer whose name cannot be recorded must not outlive the refresh.
+        try {
+            removed.Add(one);
+        } catch (CException* error) {
+            error->Delete();
+            m_printers.DeleteKey(one);
+        }
+    }
+
+    if (added.GetSize() == 1 && removed.GetSize() == 1)
+        return RenamePrinter(removed.GetAt(0), added.GetAt(0), name);
+
+    for (int i = 0; i < removed.GetSize(); ++i)
+        m_printers.DeleteKey(removed.GetAt(i));
+
+    if (added.GetSize() > 0) {
+        CPrinterMap collected;
+        if (CollectReprintPrinters(&added, added.GetSize(), collected) && !collected.IsEmpty() &&
+            !AdmitCollectedPrinters(collected))
+            return FALSE;
+    }
     return ChoosePrinter(name);
+}
+
+BOOL CPrinterList::RenamePrinter(LPCSTR removed, LPCSTR added, CString& name) {
+    CReprintPrinter* record = m_printers.Detach(removed);
+    if (record == nullptr)
+        return TRUE;
+    try {
+        record->SetPrinterName(added);
+        m_printers.SetAt(added, record);
+        name = added;
+        return TRUE;
+    } catch (CException* error) {
+        error->Delete();
+    } catch (const std::bad_alloc&) {
+    }
+    // The record may or may not have reached the map under the new name: take it out first,
+    // so that it is deleted exactly once.
+    m_printers.Detach(added);
+    delete record;
+    name.Empty();
+    return FALSE;
+}
+
+BOOL CPrinterList::AdmitCollectedPrinters(CPrinterMap& collected) {
+    CPrinterHandle handle;
+    CStatusClient client;
+    if (!client.LoadStatusManager())
+        return FALSE;
+    BOOL result = TRUE;
+    try {
+        while (!collected.IsEmpty()) {
+            POSITION position = collected.GetStartPosition();
+            CString key;
+            CReprintPrinter* record = nullptr;
+            collected.GetNextAssoc(position, key, record);
+            record = collected.Detach(key);
+            if (TestPrinter(record->GetPrinterName(), handle, client) == nullptr) {
+                delete record;
+                continue;
+            }
+            try {
+                m_printers.SetAt(record->GetPrinterName(), record);
+            } catch (CException* error) {
+                // A printer that cannot be recorded is left out.
+                error->Delete();
+                delete record;
+            }
+        }
+    } catch (CException* error) {
+        error->Delete();
+        result = FALSE;
+    } catch (const std::bad_alloc&) {
+        result = FALSE;
+    }
+    handle.Close();
+    if (client.IsConnected())
+        client.Disconnect();
+    client.UnloadStatusManager();
+    return result;
 }
 
 BOOL CPrinterList::GetSortedPrinterNames(CStringArray& names) {

@@ -43,6 +43,11 @@ private:
     // The eligibility test for one printer; the client's session of the last candidate stays
     // open until the next candidate or the end of the operation.
     const CPrinterModel* TestPrinter(LPCSTR name, CPrinterHandle& handle, CStatusClient& client);
+    const CPrinterModel* CheckPrinter(LPCSTR name, CPrinterHandle& handle, CStatusClient& client);
+    // The parts of a refresh: the take-over of one renamed printer's record, and the second
+    // check of the printers collected from the added names.
+    BOOL RenamePrinter(LPCSTR removed, LPCSTR added, CString& name);
+    BOOL AdmitCollectedPrinters(CPrinterMap& collected);
 
     CModelMap m_models;
     CPrinterMap m_printers;

@@ -5,6 +5,7 @@
 
 #include "platform/text/Cp932.h"
 #include "platform/text/Text.h"
+#include "reprint/AboutDlg.h"
 #include "reprint/MainPanelSeam.h"
 #include "reprint/MessageTable.h"
 
@@ -21,6 +22,16 @@ void CloseEarlierTool(HWND window) {
 }
 
 } // namespace
+
+// Only the hidden frame's menu carries the about command.
+BEGIN_MESSAGE_MAP(CReprintApp, CWinApp)
+ON_COMMAND(ID_APP_ABOUT, ShowAboutDialog)
+END_MESSAGE_MAP()
+
+void CReprintApp::ShowAboutDialog() {
+    CAboutDlg dialog;
+    dialog.DoModal();
+}
 
 void CReprintApp::SetEarlierToolTimeout(UINT milliseconds) {
     g_earlierToolTimeoutMs = milliseconds;
@@ -45,6 +56,7 @@ BOOL CReprintApp::CreateInstanceMutex() {
     m_hInstanceMutex = CreateMutexA(nullptr, FALSE, kInstanceMutexName);
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
         ActivatePreviousInstance();
+        m_raisedFirstInstance = TRUE;
         if (m_hInstanceMutex != nullptr)
             CloseHandle(m_hInstanceMutex);
         m_hInstanceMutex = nullptr;
@@ -142,6 +154,7 @@ BOOL CReprintApp::InitInstance() {
     m_pMainWnd = m_mainWindow != nullptr ? CWnd::FromHandlePermanent(m_mainWindow) : nullptr;
     if (m_mainWindow != nullptr)
         ShowWindow(m_mainWindow, SW_SHOW);
+    m_started = TRUE;
     return TRUE;
 }
 
@@ -151,7 +164,9 @@ int CReprintApp::ExitInstance() {
     if (m_settingsRead)
         SaveSettings(m_settings);
     CloseInstanceMutex();
-    return CWinApp::ExitInstance();
+    int code = CWinApp::ExitInstance();
+    // A second start that raised the first did its job; any other start that ended early failed.
+    return m_started || m_raisedFirstInstance ? code : kStartFailedExitCode;
 }
 
 int CReprintApp::ShowMessage(HWND owner, const char* text) {

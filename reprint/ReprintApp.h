@@ -46,6 +46,10 @@ public:
     void ClipOrCenterWindowToMonitor(HWND window, UINT flags) const;
 
     BOOL CreateHiddenFrame();
+    // The frame's end: it deletes itself, the application forgets it.
+    void ForgetHiddenFrame() { m_pHiddenFrame = nullptr; }
+    // The version dialog, modal with no parent.
+    void ShowAboutDialog();
 
     AppSettings* GetSettings() { return &m_settings; }
     PrintOptions* GetPrintOptions() { return &m_settings.printOptions; }
@@ -68,6 +72,9 @@ public:
     // How long start-up waits for the earlier reprint tool to take each WM_CLOSE.
     static void SetEarlierToolTimeout(UINT milliseconds);
 
+protected:
+    DECLARE_MESSAGE_MAP()
+
 private:
     CFont* m_pNormalFont = nullptr;
     CFont* m_pLargeFont = nullptr;
@@ -82,7 +89,12 @@ private:
     HANDLE m_hInstanceMutex = nullptr;
     BOOL m_settingsRead = FALSE;
     HWND m_mainWindow = nullptr;
+    BOOL m_started = FALSE;             // start-up reached the panel
+    BOOL m_raisedFirstInstance = FALSE; // another instance runs and was brought to the front
 };
+
+// The exit status of a start-up that failed (the class library's own is 0 whatever happened).
+inline constexpr int kStartFailedExitCode = 1;
 
 inline constexpr char kInstanceMutexName[] = "VELLUM Instance";
 inline constexpr char kFrameClassName[] = "VELLUMWndClass";

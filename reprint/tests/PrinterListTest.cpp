@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/nls/Nls.h"
+#include "platform/modules/Modules.h"
 #include "platform/spooler/Spooler.h"
+#include "platform/statmon/ItemValues.h"
+#include "platform/testing/AllocationFaults.h"
 #include "reprint/PrinterList.h"
 #include "reprint/tests/VellumFixture.h"
 #include "shared/StatusItems.h"
@@ -90,11 +92,13 @@ TEST_F(PrinterListTest, OnlyEligiblePrintersAreAdmitted) {
     AddPrinter("CaseDiffers", "qor LX");
     AddPrinter("Excluded", "Qor MX", "qordrv");
     AddPrinter("Foreign", "Acme 3000");
+    // Connected from a print server: NT lists connections with the local printers.
+    AddPrinterAt("Annex", "Qor LX", "Ne00:", PRINTER_ATTRIBUTE_NETWORK);
     auto list = Built();
-    EXPECT_EQ(list->GetInstalledCount(), 7);
+    EXPECT_EQ(list->GetInstalledCount(), 8);
     std::vector<std::string> keys = MapKeys(list->GetPrinters());
     std::sort(keys.begin(), keys.end());
-    EXPECT_EQ(keys, (std::vector<std::string>{"Good", "OtherBits"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"Annex", "Good", "OtherBits"}));
     const CReprintPrinter* good = list->GetPrinters().Lookup("Good");
     ASSERT_NE(good, nullptr);
     EXPECT_EQ(good->GetDriverName(), CString("Qor LX"));
@@ -247,18 +251,152 @@ TEST_F(PrinterListTest, EveryPrinterRemovedEmptiesTheList) {
 }
 
 TEST_F(PrinterListTest, SortedNamesFollowTheLocaleCollation) {
-    const std::vector<std::string> names = {"Zulu", "alpha", "Mike", "経理", "Bravo"};
+    // Byte order would put "Bravo" before "alpha" and the kanji before the katakana.
+    const std::vector<std::string> names = {"Zulu", "経理", "alpha", "プリンタ", "Mike", "Bravo"};
     for (const std::string& name : names)
         AddPrinter(name, "Qor LX");
     auto list = Built();
     CStringArray sorted;
     ASSERT_TRUE(list->GetSortedPrinterNames(sorted));
-    ASSERT_EQ(sorted.GetSize(), 5);
-    for (int i = 0; i + 1 < sorted.GetSize(); ++i) {
-        SCOPED_TRACE(sorted[i].Str());
-        EXPECT_NE(CompareStringA(LOCALE_JAPANESE, 0, sorted[i + 1], -1, sorted[i], -1),
-                  CSTR_LESS_THAN);
+    std::vector<std::string> got;
+    for (int i = 0; i < sorted.GetSize(); ++i)
+        got.push_back(sorted[i].Str());
+    EXPECT_EQ(got,
+              (std::vector<std::string>{"alpha", "Bravo", "Mike", "Zulu", "プリンタ", "経理"}));
+}
+
+TEST_F(PrinterListTest, PrintersAddedByARefreshAreEachTestedTwice) {
+    // The scripted stand-in logs every session; it is held loaded so that it keeps its items.
+    UseFakeStatusManager("scripted");
+    HMODULE held = LoadLibraryA("STATMON.DLL");
+    ASSERT_NE(held, nullptr);
+    FakeItem(kPrinterExtStatus, quillon::statmon::EncodeDword(0));
+    AddPrinter("Old", "Qor LX", "WinPrint", false);
+    auto list = Built();
+    AddPrinter("New1", "Qor LX", "WinPrint", false);
+    AddPrinter("New2", "Qor MX", "WinPrint", false);
+    const std::string before = FakeCallLog();
+    CString name = "Old";
+    EXPECT_TRUE(list->RefreshPrinters(name));
+    // Two short sessions for each new printer: the first check, then the second one.
+    EXPECT_EQ(FakeCallLog().substr(before.size()), "open close open close open close open close ");
+    std::vector<std::string> keys = MapKeys(list->GetPrinters());
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string>{"New1", "New2", "Old"}));
+    list.reset();
+    FreeLibrary(held);
+}
+
+// Names too long for a string's inline buffer, so that every copy of them allocates.
+constexpr char kLongP[] = "Reprint printer P on the second floor";
+constexpr char kLongQ[] = "Reprint printer Q on the second floor";
+constexpr char kLongR[] = "Reprint printer R by the east stairs";
+
+// A refresh whose allocation number n fails. False when the failure came out of a platform call
+// as an exception (the registry and spooler stand-ins do not turn it into an error code); the
+// list's own handling is then not what is looked at.
+bool RefreshFailingAt(long n, CPrinterList& list, CString& name, BOOL& result, bool& failed) {
+    quillon::testing::FailingAllocation fail(n);
+    try {
+        result = list.RefreshPrinters(name);
+    } catch (const std::bad_alloc&) {
+        failed = true;
+        return false;
     }
+    failed = fail.Failed();
+    return true;
+}
+
+TEST_F(PrinterListTest, RenameThatRunsOutOfMemoryDropsTheRecordOnceAndEmptiesTheName) {
+    AddPrinter(kLongP, "Qor LX");
+    AddPrinter(kLongR, "Qor MX");
+    bool renameFailed = false;
+    for (long n = 0;; ++n) {
+        SCOPED_TRACE(n);
+        auto list = Built();
+        ASSERT_EQ(quillon::spooler::RenamePrinter(kLongP, kLongQ), quillon::spooler::Result::Ok);
+        CString name = "R";
+        BOOL result = FALSE;
+        bool failed = false;
+        if (!RefreshFailingAt(n, *list, name, result, failed)) {
+            // An enumeration ended by an exception leaves the list as it was.
+            EXPECT_EQ(list->GetInstalledCount(), 2);
+            EXPECT_NE(list->GetPrinters().Lookup(kLongP), nullptr);
+            EXPECT_NE(list->GetPrinters().Lookup(kLongR), nullptr);
+            ASSERT_EQ(quillon::spooler::RenamePrinter(kLongQ, kLongP),
+                      quillon::spooler::Result::Ok);
+            continue;
+        }
+        EXPECT_EQ(list->GetPrinters().Lookup(kLongP), nullptr);
+        const CReprintPrinter* renamed = list->GetPrinters().Lookup(kLongQ);
+        if (list->GetInstalledCount() == 0) {
+            // The enumeration itself ran out: taken as no printers.
+            EXPECT_TRUE(result);
+            EXPECT_TRUE(list->GetPrinters().IsEmpty());
+            EXPECT_TRUE(name.IsEmpty());
+        } else if (result && renamed == nullptr) {
+            // The new name could not be recorded and was ignored: P went as removed.
+            EXPECT_EQ(name, CString(kLongR));
+            EXPECT_NE(list->GetPrinters().Lookup(kLongR), nullptr) << "the other printer stays";
+        } else if (result) {
+            EXPECT_EQ(renamed->GetPrinterName(), CString(kLongQ));
+            EXPECT_EQ(name, CString(kLongQ));
+            EXPECT_NE(list->GetPrinters().Lookup(kLongR), nullptr) << "the other printer stays";
+        } else {
+            EXPECT_EQ(renamed, nullptr);
+            EXPECT_TRUE(name.IsEmpty());
+            EXPECT_NE(list->GetPrinters().Lookup(kLongR), nullptr) << "the other printer stays";
+            renameFailed = true;
+        }
+        ASSERT_EQ(quillon::spooler::RenamePrinter(kLongQ, kLongP), quillon::spooler::Result::Ok);
+        if (!failed)
+            break;
+    }
+    EXPECT_TRUE(renameFailed) << "no allocation of the take-over was made to fail";
+}
+
+TEST_F(PrinterListTest, RefreshThatRunsOutOfMemoryNeverKeepsARemovedPrinter) {
+    const std::string goneA = std::string(kLongP) + " (gone)";
+    const std::string goneB = std::string(kLongR) + " (gone)";
+    const std::string kept = "Reprint printer that stays where it is";
+    const std::string arriving = "Reprint printer that arrives meanwhile";
+    AddPrinter(goneA, "Qor LX");
+    AddPrinter(goneB, "Qor LX");
+    AddPrinter(kept, "Qor MX");
+    AddStatusPrinter(arriving);
+    SetDword(arriving, kPrinterExtStatus, 0);
+    bool admittedAfterAFailure = false;
+    for (long n = 0;; ++n) {
+        SCOPED_TRACE(n);
+        auto list = Built();
+        ASSERT_EQ(quillon::spooler::RemovePrinter(goneA), quillon::spooler::Result::Ok);
+        ASSERT_EQ(quillon::spooler::RemovePrinter(goneB), quillon::spooler::Result::Ok);
+        ASSERT_EQ(quillon::spooler::AddPrinter(arriving, "Qor LX", "LPT1:", "WinPrint", ""),
+                  quillon::spooler::Result::Ok);
+        CString name = goneA.c_str();
+        BOOL result = FALSE;
+        bool failed = false;
+        if (!RefreshFailingAt(n, *list, name, result, failed)) {
+            failed = true;
+        } else {
+            // Whatever ran out, a removed printer's record goes with it.
+            EXPECT_EQ(list->GetPrinters().Lookup(goneA.c_str()), nullptr);
+            EXPECT_EQ(list->GetPrinters().Lookup(goneB.c_str()), nullptr);
+            if (result && !name.IsEmpty())
+                EXPECT_NE(list->GetPrinters().Lookup(name), nullptr) << name.Str();
+            if (failed && result && list->GetPrinters().Contains(arriving.c_str()))
+                admittedAfterAFailure = true;
+        }
+        ASSERT_EQ(quillon::spooler::RemovePrinter(arriving), quillon::spooler::Result::Ok);
+        ASSERT_EQ(quillon::spooler::AddPrinter(goneA, "Qor LX", "LPT1:", "WinPrint", ""),
+                  quillon::spooler::Result::Ok);
+        ASSERT_EQ(quillon::spooler::AddPrinter(goneB, "Qor LX", "LPT1:", "WinPrint", ""),
+                  quillon::spooler::Result::Ok);
+        if (!failed)
+            break;
+    }
+    // Running out while a removed name is recorded must not stop the new printer's admission.
+    EXPECT_TRUE(admittedAfterAFailure);
 }
 
 TEST_F(PrinterListTest, UnreadableExtStatusKeepsThePrinterOut) {

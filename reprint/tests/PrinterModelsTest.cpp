@@ -43,9 +43,12 @@ TEST_F(PrinterModelsTest, ModelFlagsFollowTheValuesPresent) {
         {"M5", std::nullopt, 2, {5, 1, 2, 0, 0}},
         {"M7", 7, 3, {7, 7, 3, 0, 0}},
     };
-    for (const Case& c : cases)
+    // A subkey without "VSPOOL" between the models: the scan goes on past it.
+    for (const Case& c : cases) {
         AddModel(c.subkey, true, c.vaultSupport, c.vaultSupportCJ);
-    AddModel("NoSpool", false, 1, 1);
+        if (std::string(c.subkey) == "M3")
+            AddModel("NoSpool", false, 1, 1);
+    }
     CPrinterList list(m_version);
     ASSERT_TRUE(list.LoadPrinterModels());
     EXPECT_EQ(list.GetModels().GetCount(), 4);
@@ -230,14 +233,20 @@ TEST_F(PrinterModelsTest, EnumerationListsPrintersInSpoolerOrder) {
     }
     AddPrinter("Zeta", "Qor A", "WinPrint", false);
     AddPrinter("Alpha", "Qor A", "WinPrint", false);
+    // A local printer on a network port, and a printer connected from a print server.
+    AddPrinterAt("Office", "Qor A", "IP_10.0.0.7", PRINTER_ATTRIBUTE_LOCAL);
+    AddPrinterAt("Annex", "Qor A", "Ne00:", PRINTER_ATTRIBUTE_NETWORK);
     Detect();
     CPrinterList list(m_version);
     CStringArray names;
     int count = 0;
     ASSERT_TRUE(list.EnumLocalPrinters(&names, &count));
-    ASSERT_EQ(count, 2);
+    ASSERT_EQ(count, 4);
+    ASSERT_EQ(names.GetSize(), 4);
     EXPECT_EQ(names[0], CString("Zeta"));
     EXPECT_EQ(names[1], CString("Alpha"));
+    EXPECT_EQ(names[2], CString("Office"));
+    EXPECT_EQ(names[3], CString("Annex")) << "NT lists printer connections too";
     EXPECT_FALSE(list.EnumLocalPrinters(nullptr, &count));
     EXPECT_EQ(count, 0);
 }

@@ -12,6 +12,7 @@
 
 #include "platform/registry/Registry.h"
 #include "platform/system/System.h"
+#include "platform/testing/EnvironmentGuard.h"
 #include "platform/ui/gdi/Testing.h"
 #include "platform/ui/user/Testing.h"
 #include "reprint/MainPanelSeam.h"
@@ -137,7 +138,7 @@ TEST_F(StartupTest, UnsupportedWindowsGetsMessageZeroAndEnds) {
         ExpectOneMessage(kMsgUnsupportedWindows, 0x10);
         EXPECT_EQ(m_app->GetInstanceMutex(), nullptr);
         EXPECT_EQ(m_panelsBuilt, 0);
-        m_app->ExitInstance();
+        EXPECT_EQ(m_app->ExitInstance(), kStartFailedExitCode);
         EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, names::kVellumKey)) << "settings untouched";
         m_app.reset();
     }
@@ -187,19 +188,21 @@ TEST_F(StartupTest, EarlierToolGetsMessageOneAndAtMostTwoCloses) {
 }
 
 TEST_F(StartupTest, HungEarlierToolCannotHangStartUp) {
-    CReprintApp::SetEarlierToolTimeout(100);
     std::promise<void> release;
     std::promise<HWND> created;
     std::thread tool([&] {
         HWND window = MakeWindow("HungTool", "Quillon リプリント");
         created.set_value(window);
-        release.get_future().wait(); // never pumps its queue until released
+        release.get_future().wait(); // never asks for a message until released
         DestroyWindow(window);
     });
     ASSERT_NE(created.get_future().get(), nullptr);
+    // Five seconds without asking for a message make the window hung, as the platform has it.
+    Sleep(5300);
     DWORD start = GetTickCount();
     EXPECT_TRUE(Start());
-    EXPECT_LT(GetTickCount() - start, 3000u);
+    EXPECT_LT(GetTickCount() - start, 2000u);
+    ExpectOneMessage(kMsgEarlierToolRunning, 0x40);
     EXPECT_EQ(m_panelsBuilt, 1);
     release.set_value();
     tool.join();
@@ -210,7 +213,7 @@ TEST_F(StartupTest, MissingStatusManagerGetsMessageTwoAndLeavesSettingsAlone) {
     EXPECT_FALSE(Start());
     ExpectOneMessage(kMsgStatusManagerMissing, 0x10);
     EXPECT_EQ(m_app->GetInstanceMutex(), nullptr);
-    m_app->ExitInstance();
+    EXPECT_EQ(m_app->ExitInstance(), kStartFailedExitCode);
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, names::kVellumKey));
 }
 
@@ -268,13 +271,7 @@ TEST_F(StartupTest, PanelThatCannotBeBuiltEndsStartUp) {
     m_panelSucceeds = false;
     EXPECT_FALSE(Start());
     EXPECT_EQ(m_panelsBuilt, 1);
-}
-
-TEST_F(StartupTest, DefaultPanelHookSaysThePanelIsNotBuilt) {
-    SetWindowHooks(DefaultWindowHooks());
-    ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(Start());
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), kPanelNotBuilt);
+    EXPECT_EQ(m_app->ExitInstance(), kStartFailedExitCode);
 }
 
 TEST_F(StartupTest, SecondInstanceRaisesTheFirstPanelAndEnds) {
@@ -309,7 +306,7 @@ TEST_F(StartupTest, SecondInstanceRaisesTheFirstPanelAndEnds) {
         }
         EXPECT_FALSE(second.InitInstance());
         EXPECT_EQ(m_panelsBuilt, 0);
-        second.ExitInstance();
+        EXPECT_EQ(second.ExitInstance(), 0) << "raising the first is a success";
         EXPECT_TRUE(ui::MessageBoxCalls().empty());
         EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, names::kQuillonKey));
         if (frame != nullptr)
@@ -351,14 +348,39 @@ std::pair<int, std::string> RunVellum(const std::string& root) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
 }
 
-TEST_F(StartupTest, ProgramSaysPlainlyThatItsPanelIsNotBuilt) {
-    AddModel("LX");
-    AddPrinter("Front", "Qor LX");
-    auto [code, errors] = RunVellum(m_root.Path());
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(errors, kPanelNotBuilt);
-    EXPECT_EQ(ReadValue(HKEY_CURRENT_USER, names::kVellumKey, names::kPrinterName),
-              std::string("Front") + std::string(507, '\0'));
+// What the program writes for a message box when nobody is there to see it: UTF-8, spelled out.
+std::string Utf8(const char8_t* text) {
+    return reinterpret_cast<const char*>(text);
+}
+
+TEST_F(StartupTest, ProgramThatCannotStartSaysWhyAndFails) {
+    struct Case {
+        const char* what;
+        quillon::KnownWindows windows;
+        bool statusManager;
+        std::string errors;
+    };
+    const Case cases[] = {
+        {"unsupported Windows", quillon::KnownWindows::Win32s, true,
+         Utf8(u8"Quillon リプリント2: "
+              u8"このWindowsバージョンでは動作しません。リプリントを終了します。\n")},
+        {"no status manager", quillon::KnownWindows::Nt5, false,
+         Utf8(u8"Quillon リプリント2: ファイルが不正の為起動できません。リプリントを終了します。\n"
+              u8"Quillonのセットアップが正しく行われてないか、"
+              u8"ファイルが壊れている可能性があります。\n"
+              u8"Quillonを再セットアップしてください。\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        quillon::testing::EnvironmentGuard environment;
+        ASSERT_TRUE(quillon::SetWindowsVersion(c.windows));
+        if (!c.statusManager)
+            setenv("QUILLON_LIBDIR", (m_root.Path() + "/nowhere").c_str(), 1);
+        auto [code, errors] = RunVellum(m_root.Path());
+        EXPECT_EQ(code, kStartFailedExitCode);
+        EXPECT_EQ(errors, c.errors);
+        EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, names::kVellumKey)) << "settings untouched";
+    }
 }
 
 TEST_F(StartupTest, SecondProgramEndsWithoutWindowMessageOrRegistryWrite) {
@@ -564,6 +586,9 @@ TEST_F(StartupTest, HiddenFrameIsMadeOnceOwnedByThePanelAndHidden) {
 }
 
 TEST_F(StartupTest, HiddenFrameThatCannotBeMadeIsReported) {
+    WindowHooks hooks = GetWindowHooks();
+    hooks.createFrame = []() -> CMainFrame* { return nullptr; };
+    SetWindowHooks(hooks);
     ASSERT_TRUE(Start());
     EXPECT_FALSE(m_app->CreateHiddenFrame());
     EXPECT_EQ(m_app->GetHiddenFrame(), nullptr);

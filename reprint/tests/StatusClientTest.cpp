@@ -325,6 +325,7 @@ TEST_F(StatusClientTest, SpoolRequestIsWrittenAsItsSixtyFourBytes) {
     Open(client);
     EXPECT_FALSE(client.SendSpoolRequest(nullptr));
     SetDocuments(kPrinter, {Document(41, Me())});
+    SetDword(kPrinter, kUserAuthority, kAuthorityOwn);
     request.documentId = 41;
     request.stamp = 0x01020304;
     std::strcpy(request.computerName, "DESK01");

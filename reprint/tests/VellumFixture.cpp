@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
 
 #include "platform/modules/Modules.h"
 #include "platform/registry/Registry.h"
@@ -44,6 +47,15 @@ void VellumTest::AddPrinter(const std::string& name, const std::string& driver,
         AddStatusPrinter(name);
         SetDword(name, status::kPrinterExtStatus, extStatus);
     }
+}
+
+void VellumTest::AddPrinterAt(const std::string& name, const std::string& driver,
+                              const std::string& port, DWORD attributes) {
+    ASSERT_EQ(spooler::AddPrinter(name, driver, port, "WinPrint", "", attributes),
+              spooler::Result::Ok)
+        << name;
+    AddStatusPrinter(name);
+    SetDword(name, status::kPrinterExtStatus, 0);
 }
 
 void VellumTest::AddStatusPrinter(const std::string& name) {
@@ -124,19 +136,53 @@ SpoolInfoEntry VellumTest::Document(DWORD id, const std::string& owner, DWORD fl
 }
 
 std::string VellumTest::Me() {
-    char name[512] = {};
-    DWORD size = sizeof name;
-    EXPECT_TRUE(GetUserNameA(name, &size));
-    return name;
+    // Straight from the user database, not through the call whose answer it checks.
+    std::vector<char> scratch(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(geteuid(), &entry, scratch.data(), scratch.size(), &found) == 0 &&
+        found != nullptr && found->pw_name != nullptr)
+        return found->pw_name;
+    return std::to_string(geteuid());
 }
+
+namespace {
+
+// The stand-in loaded from the folder QUILLON_LIBDIR names now. Found by its path, not by the
+// module name: a status manager that an earlier test of the process loaded stays mapped (the
+// loader keeps objects with unique C++ symbols), and a lookup by name may find that one.
+HMODULE FakeModule() {
+    const char* folder = std::getenv("QUILLON_LIBDIR");
+    if (folder == nullptr)
+        return nullptr;
+    return FindModuleByName((std::string(folder) + "/statmon.so").c_str());
+}
+
+} // namespace
 
 void UseFakeStatusManager(const char* variant) {
     std::string folder = std::string(VELLUM_FAKES_DIR) + "/" + variant;
     setenv("QUILLON_LIBDIR", folder.c_str(), 1);
+    // A stand-in still mapped from an earlier test starts again with nothing scripted.
+    if (HMODULE module = FakeModule()) {
+        using Reset = void (*)();
+        if (auto reset = reinterpret_cast<Reset>(
+                reinterpret_cast<void*>(GetProcAddress(module, "FakeReset"))))
+            reset();
+    }
+}
+
+void* FakeEntryPoint(const char* name) {
+    HMODULE module = FakeModule();
+    EXPECT_NE(module, nullptr) << "load the stand-in first";
+    void* entry =
+        module != nullptr ? reinterpret_cast<void*>(GetProcAddress(module, name)) : nullptr;
+    EXPECT_NE(entry, nullptr) << name;
+    return entry;
 }
 
 void FakeItem(const char* name, const std::string& bytes) {
-    HMODULE module = GetModuleHandleA("STATMON.DLL");
+    HMODULE module = FakeModule();
     ASSERT_NE(module, nullptr) << "load the stand-in first";
     using SetItem = void (*)(const char*, const void*, DWORD);
     auto set =
@@ -150,7 +196,7 @@ void FakeItem(const char* name, const std::string& bytes) {
 namespace vellum::testing {
 
 std::string FakeCallLog() {
-    HMODULE module = GetModuleHandleA("STATMON.DLL");
+    HMODULE module = FakeModule();
     if (module == nullptr)
         return "";
     using CallLog = const char* (*)();

@@ -27,6 +27,10 @@ protected:
     void AddPrinter(const std::string& name, const std::string& driver,
                     const std::string& processor = "WinPrint", bool status = true,
                     DWORD extStatus = 0);
+    // An installed printer on the given port with the given spooler attributes (a connection
+    // from a print server has PRINTER_ATTRIBUTE_NETWORK); statmon knows it, PrinterExtStatus 0.
+    void AddPrinterAt(const std::string& name, const std::string& driver, const std::string& port,
+                      DWORD attributes);
     // A printer statmon knows, without a spooler entry.
     void AddStatusPrinter(const std::string& name);
     // The profile's "device" entry, as text.
@@ -57,6 +61,10 @@ protected:
 void UseFakeStatusManager(const char* variant);
 // Sets an item the scripted stand-in answers with; it must be loaded first.
 void FakeItem(const char* name, const std::string& bytes);
+// An entry point of the stand-in loaded from the folder UseFakeStatusManager chose, found by
+// that path (never by the module name, which may find the real statmon an earlier test loaded);
+// NULL, with a test failure, when it is not loaded or lacks the entry.
+void* FakeEntryPoint(const char* name);
 
 } // namespace vellum::testing
 
