@@ -1,13 +1,25 @@
 #include "webext/help/Extension.h"
 
+#include "platform/resources/Resources.h"
 #include "webext/common/DefaultPage.h"
 #include "webext/common/ExtensionExports.h"
+#include "webext/help/HelpPage.h"
 
 namespace quillon::webext {
 
 namespace {
 
 constexpr UINT kStringDescription = 101;
+
+// The RT_HTML numbers of the pages.
+constexpr UINT kPageIndex = 108;
+constexpr UINT kPageIntro = 110;
+constexpr UINT kPageLookout = 111;
+constexpr UINT kPageHelm = 113;
+constexpr UINT kPageUseful = 114;
+constexpr UINT kPageTitle = 115;
+constexpr UINT kPageTopic = 116;
+constexpr UINT kPageTrouble = 117;
 
 CVkmExtension g_extension;
 
@@ -30,35 +42,35 @@ void CVkmExtension::Default(RequestContext* context) {
 }
 
 void CVkmExtension::Index(RequestContext* context) {
-    WriteNotYetBuiltPage(this, context, "Index");
+    WriteHelpPage(this, context, ThisModule(), kPageIndex);
 }
 
 void CVkmExtension::Title(RequestContext* context) {
-    WriteNotYetBuiltPage(this, context, "Title");
+    WriteHelpPage(this, context, ThisModule(), kPageTitle);
 }
 
 void CVkmExtension::Topic(RequestContext* context) {
-    WriteNotYetBuiltPage(this, context, "Topic");
+    WriteHelpPage(this, context, ThisModule(), kPageTopic);
 }
 
 void CVkmExtension::Intro(RequestContext* context) {
-    WriteNotYetBuiltPage(this, context, "Intro");
+    WriteHelpPage(this, context, ThisModule(), kPageIntro);
 }
 
 void CVkmExtension::Lookout(RequestContext* context) {
-    WriteNotYetBuiltPage(this, context, "Lookout");
+    WriteHelpPage(this, context, ThisModule(), kPageLookout);
 }
 
 void CVkmExtension::Helm(RequestContext* context) {
-    WriteNotYetBuiltPage(this, context, "Helm");
+    WriteHelpPage(this, context, ThisModule(), kPageHelm);
 }
 
 void CVkmExtension::Useful(RequestContext* context) {
-    WriteNotYetBuiltPage(this, context, "Useful");
+    WriteHelpPage(this, context, ThisModule(), kPageUseful);
 }
 
 void CVkmExtension::Trouble(RequestContext* context) {
-    WriteNotYetBuiltPage(this, context, "Trouble");
+    WriteHelpPage(this, context, ThisModule(), kPageTrouble);
 }
 
 } // namespace quillon::webext

@@ -14,7 +14,7 @@ public:
     const CommandTable* GetCommandTable() const override;
 
     void Default(RequestContext* context);
-    // The help pages come later; each answers with the not-yet-built page.
+    // Each sends its fixed page.
     void Index(RequestContext* context);
     void Title(RequestContext* context);
     void Topic(RequestContext* context);

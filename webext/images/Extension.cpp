@@ -1,13 +1,22 @@
 #include "webext/images/Extension.h"
 
+#include "platform/resources/Resources.h"
 #include "webext/common/DefaultPage.h"
 #include "webext/common/ExtensionExports.h"
+#include "webext/images/LoadImage.h"
 
 namespace quillon::webext {
 
 namespace {
 
 constexpr UINT kStringDescription = 101;
+
+// Each family's pictures are numbered from its base.
+constexpr WORD kBaseQv = 1000;
+constexpr WORD kBaseSpec = 2000;
+constexpr WORD kBaseLookout = 3000;
+constexpr WORD kBaseHelm = 4000;
+constexpr WORD kBaseHelp = 5000;
 
 CVkmExtension g_extension;
 
@@ -29,28 +38,29 @@ void CVkmExtension::Default(RequestContext* context) {
     WriteDefaultPage(this, context);
 }
 
-void CVkmExtension::QvImg(RequestContext* context, SHORT) {
-    WriteNotYetBuiltPage(this, context, "QvImg");
+void CVkmExtension::QvImg(RequestContext* context, SHORT number) {
+    webext::LoadImg(this, context, ThisModule(), kBaseQv, static_cast<WORD>(number));
 }
 
-void CVkmExtension::SpcImg(RequestContext* context, SHORT) {
-    WriteNotYetBuiltPage(this, context, "SpcImg");
+void CVkmExtension::SpcImg(RequestContext* context, SHORT number) {
+    webext::LoadImg(this, context, ThisModule(), kBaseSpec, static_cast<WORD>(number));
 }
 
-void CVkmExtension::LookoutImg(RequestContext* context, SHORT) {
-    WriteNotYetBuiltPage(this, context, "LookoutImg");
+void CVkmExtension::LookoutImg(RequestContext* context, SHORT number) {
+    webext::LoadImg(this, context, ThisModule(), kBaseLookout, static_cast<WORD>(number));
 }
 
-void CVkmExtension::HelmImg(RequestContext* context, SHORT) {
-    WriteNotYetBuiltPage(this, context, "HelmImg");
+void CVkmExtension::HelmImg(RequestContext* context, SHORT number) {
+    webext::LoadImg(this, context, ThisModule(), kBaseHelm, static_cast<WORD>(number));
 }
 
-void CVkmExtension::HlpImg(RequestContext* context, SHORT) {
-    WriteNotYetBuiltPage(this, context, "HlpImg");
+void CVkmExtension::HlpImg(RequestContext* context, SHORT number) {
+    webext::LoadImg(this, context, ThisModule(), kBaseHelp, static_cast<WORD>(number));
 }
 
-void CVkmExtension::LoadImg(RequestContext* context, SHORT, SHORT) {
-    WriteNotYetBuiltPage(this, context, "LoadImg");
+void CVkmExtension::LoadImg(RequestContext* context, SHORT offset, SHORT number) {
+    webext::LoadImg(this, context, ThisModule(), static_cast<WORD>(offset),
+                    static_cast<WORD>(number));
 }
 
 } // namespace quillon::webext

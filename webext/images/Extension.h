@@ -14,7 +14,7 @@ public:
     const CommandTable* GetCommandTable() const override;
 
     void Default(RequestContext* context);
-    // The pictures come later; each answers with the not-yet-built page.
+    // Each family serves the picture numbered from its base; LoadImg any picture by number.
     void QvImg(RequestContext* context, SHORT number);
     void SpcImg(RequestContext* context, SHORT number);
     void LookoutImg(RequestContext* context, SHORT number);

@@ -30,34 +30,6 @@ void CVkmExtension::Default(RequestContext* context) {
     WriteDefaultPage(this, context);
 }
 
-void CVkmExtension::SendingJob(RequestContext* context, LPSTR) {
-    WriteNotYetBuiltPage(this, context, "SendingJob");
-}
-
-void CVkmExtension::StatusCookies(RequestContext* context, LPSTR) {
-    WriteNotYetBuiltPage(this, context, "StatusCookies");
-}
-
-void CVkmExtension::PrinterConfiguration(RequestContext* context, LPSTR) {
-    WriteNotYetBuiltPage(this, context, "PrinterConfiguration");
-}
-
-void CVkmExtension::CallHTML(RequestContext* context, LPSTR) {
-    WriteNotYetBuiltPage(this, context, "CallHTML");
-}
-
-void CVkmExtension::PrinterSpec(RequestContext* context, LPSTR) {
-    WriteNotYetBuiltPage(this, context, "PrinterSpec");
-}
-
-void CVkmExtension::LoadImg(RequestContext* context, SHORT) {
-    WriteNotYetBuiltPage(this, context, "LoadImg");
-}
-
-void CVkmExtension::SpcImg(RequestContext* context, SHORT) {
-    WriteNotYetBuiltPage(this, context, "SpcImg");
-}
-
 } // namespace quillon::webext
 
 QUILLON_EXTENSION_EXPORTS

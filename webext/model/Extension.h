@@ -15,14 +15,22 @@ public:
 
     void Default(RequestContext* context);
     void PrinterInfo(RequestContext* context, LPSTR printerName);
-    // Commands whose pages come later; each answers with the not-yet-built page.
     void SendingJob(RequestContext* context, LPSTR printerName);
     void StatusCookies(RequestContext* context, LPSTR printerName);
     void PrinterConfiguration(RequestContext* context, LPSTR printerName);
-    void CallHTML(RequestContext* context, LPSTR pageName);
+    // Also the answer of the other handlers that end with a fixed page.
+    void CallHTML(RequestContext* context, LPCSTR pageName);
     void PrinterSpec(RequestContext* context, LPSTR printerName);
+    // Its own pictures (ImageCommands.cpp).
     void LoadImg(RequestContext* context, SHORT number);
     void SpcImg(RequestContext* context, SHORT number);
 };
+
+// Turns every '+' of the text into a blank, in place.
+void ConvertPlusSpace(LPSTR text);
+
+// The port, location and driver of the printer for its specification page; FALSE, with all
+// three empty, when no local printer has that name.
+BOOL GetPrinterSpecInfo(LPCSTR printerName, LPSTR port, LPSTR location, LPSTR driver);
 
 } // namespace quillon::webext

@@ -16,7 +16,6 @@ public:
 
     void Default(RequestContext* context);
     void PrinterInfo(RequestContext* context, LPSTR printerName);
-    // Commands whose pages come later; each answers with the not-yet-built page.
     void SendingJob(RequestContext* context, LPSTR printerName);
     void StatusCookies(RequestContext* context, LPSTR printerName);
     void PrinterList(RequestContext* context, LPSTR selection);
@@ -24,7 +23,12 @@ public:
     void LookoutInfo(RequestContext* context, LPSTR printerName);
     void HelmInfo(RequestContext* context, LPSTR printerName);
     void PrinterConfiguration(RequestContext* context, LPSTR printerName);
-    void CallHTML(RequestContext* context, LPSTR pageName);
+    // Also the answer of the other handlers that end with a fixed page.
+    void CallHTML(RequestContext* context, LPCSTR pageName);
 };
+
+// The port, location and driver of the printer for its specification page; FALSE, with all
+// three empty, when no local printer has that name.
+BOOL GetPrinterSpecInfo(LPCSTR printerName, LPSTR port, LPSTR location, LPSTR driver);
 
 } // namespace quillon::webext

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -53,6 +54,13 @@ std::string ReadGolden(const std::string& path) {
 }
 
 void ExpectMatchesGolden(const std::string& actual, const std::string& path) {
+    // QUILLON_UPDATE_GOLDEN=1 writes the pages as they come out, for review in the diff.
+    if (const char* update = std::getenv("QUILLON_UPDATE_GOLDEN"); update && *update == '1') {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << actual;
+        EXPECT_TRUE(out.good()) << "cannot write " << path;
+        return;
+    }
     std::string expected = ReadGolden(path);
     if (actual == expected)
         return;

@@ -83,11 +83,10 @@ inline void ExpectVersionAndDescription(const char* library) {
     EXPECT_STREQ(version.lpszExtensionDesc, "Qor Vkm ISAPI Extension");
 }
 
-// A query, the status it must get, and whether it answers with the not-yet-built page.
+// A query and the status it must get.
 struct CommandRow {
     const char* query;
     const char* status;
-    bool notYetBuilt;
 };
 
 inline void ExpectCommandAnswers(const char* library, const std::vector<CommandRow>& rows) {
@@ -97,7 +96,6 @@ inline void ExpectCommandAnswers(const char* library, const std::vector<CommandR
         FakeRequest request("GET", r.query);
         extension.Get(request);
         EXPECT_EQ(request.Status(), r.status);
-        EXPECT_EQ(request.Body().find("Not yet built") != std::string::npos, r.notYetBuilt);
     }
 }
 

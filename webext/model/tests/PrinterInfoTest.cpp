@@ -32,19 +32,19 @@ TEST(LanternxExports, VersionAndDescription) {
     ExpectVersionAndDescription("LANTERNX.DLL");
 }
 
-TEST(LanternxCommands, LaterPagesAnswerNotYetBuiltAndArgumentsAreChecked) {
+TEST(LanternxCommands, EveryCommandAnswersAndArgumentsAreChecked) {
     ExpectCommandAnswers("LANTERNX.DLL", {
-                                             {"SendingJob?P", "200 OK", true},
-                                             {"StatusCookies?P", "200 OK", true},
-                                             {"PrinterConfiguration?P", "200 OK", true},
-                                             {"CallHTML?TOP", "200 OK", true},
-                                             {"PrinterSpec", "200 OK", true},
-                                             {"PrinterSpec?wImgID=P", "200 OK", true},
-                                             {"LoadImg?3", "200 OK", true},
-                                             {"SpcImg?3", "200 OK", true},
-                                             {"PrinterSpec?A&B", "400 Bad Request", false},
-                                             {"PrinterList?x", "400 Bad Request", false},
-                                             {"", "200 OK", false},
+                                             {"SendingJob?P", "200 OK"},
+                                             {"StatusCookies?P", "200 OK"},
+                                             {"PrinterConfiguration?P", "200 OK"},
+                                             {"CallHTML?TOP", "200 OK"},
+                                             {"PrinterSpec", "200 OK"},
+                                             {"PrinterSpec?wImgID=P", "200 OK"},
+                                             {"LoadImg?3", "200 OK"},
+                                             {"SpcImg?3", "200 OK"},
+                                             {"PrinterSpec?A&B", "400 Bad Request"},
+                                             {"PrinterList?x", "400 Bad Request"},
+                                             {"", "200 OK"},
                                          });
 }
 

@@ -43,19 +43,21 @@ TEST(LanternExports, VersionAndDescription) {
     ExpectVersionAndDescription("LANTERN.DLL");
 }
 
-TEST(LanternCommands, LaterPagesAnswerNotYetBuiltAndArgumentsAreChecked) {
+TEST(LanternCommands, EveryCommandAnswersAndArgumentsAreChecked) {
     ExpectCommandAnswers("LANTERN.DLL", {
-                                            {"SendingJob?P", "200 OK", true},
-                                            {"StatusCookies?P", "200 OK", true},
-                                            {"PrinterList?noselect!!", "200 OK", true},
-                                            {"PrinterSpec?P", "200 OK", true},
-                                            {"LookoutInfo?P", "200 OK", true},
-                                            {"HelmInfo?P", "200 OK", true},
-                                            {"PrinterConfiguration?P", "200 OK", true},
-                                            {"CallHTML?TOP", "200 OK", true},
-                                            {"PrinterSpec", "400 Bad Request", false},
-                                            {"LoadImg?1", "400 Bad Request", false},
-                                            {"", "200 OK", false},
+                                            {"SendingJob?P", "200 OK"},
+                                            {"StatusCookies?P", "200 OK"},
+                                            {"PrinterList?noselect!!", "200 OK"},
+                                            {"PrinterSpec?P", "200 OK"},
+                                            {"LookoutInfo?P", "200 OK"},
+                                            {"HelmInfo?P", "200 OK"},
+                                            {"PrinterConfiguration?P", "200 OK"},
+                                            {"CallHTML?TOP", "200 OK"},
+                                            {"CallHTML", "400 Bad Request"},
+                                            {"CallHTML?wvspec", "200 OK"},
+                                            {"PrinterSpec", "400 Bad Request"},
+                                            {"LoadImg?1", "400 Bad Request"},
+                                            {"", "200 OK"},
                                         });
 }
 
