@@ -6,19 +6,18 @@
 #
 # Environment: SERVER_CORES (default 4) cores for each server in turn, pinned to the first
 # SERVER_CORES cores; wrk runs on the cores after them when there are any. DURATION seconds per
-# run (default 10).
+# run (default 10); REPEAT (default 1) runs of each, the best kept. PERF=1 also records quillon-web with perf during a 64-connection run and
+# prints where its time goes. PAGE=lantern.dll?SendingJob (or another command) measures another
+# page of the first demo printer.
 set -eu
 
 build=${1:-build}
 cores=${SERVER_CORES:-4}
 duration=${DURATION:-10}
 total=$(nproc)
-for tool in wrk nginx curl python3 taskset; do
-    command -v "$tool" >/dev/null 2>&1 || [ -x "/usr/sbin/$tool" ] || {
-        echo "bench: $tool is needed (Debian packages wrk, nginx-light, curl, python3)" >&2
-        exit 1
-    }
-done
+. "$(dirname "$0")/bench-tools.sh"
+need_bench_tools wrk nginx curl python3 taskset
+[ "${PERF:-0}" = 1 ] && need_bench_tools perf
 nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
 [ -x "$build/bin/quillon-web" ] && [ -x "$build/bin/quillon-admin" ] || {
     echo "bench: build quillon-web and quillon-admin in $build first" >&2
@@ -56,7 +55,7 @@ web_pid=$!
 for _ in $(seq 100); do grep -q serving "$work/web.out" 2>/dev/null && break; sleep 0.05; done
 web_url=$(sed -n 's/.*serving \(http:[^ ]*\).*/\1/p' "$work/web.out")
 [ -n "$web_url" ] || { echo "bench: quillon-web did not start" >&2; cat "$work/web.err" >&2; exit 1; }
-page_url="${web_url}lantern.dll?PrinterInfo?$printer"
+page_url="${web_url}${PAGE:-lantern.dll?PrinterInfo}?$printer"
 
 mkdir -p "$work/html"
 curl -sf -o "$work/html/status.html" "$page_url"
@@ -101,9 +100,34 @@ measure() {
 bytes=$(wc -c <"$work/html/status.html")
 echo "status page: $bytes bytes; servers on cpus $server_cpus ($cores each), wrk on cpus $client_cpus"
 printf '%-6s %14s %10s %14s %10s %8s\n' conns "quillon rps" "p99 ms" "nginx rps" "p99 ms" ratio
+# The best of REPEAT runs of each, taken in turn, so that both meet the same moments of a
+# machine others use too.
+best() { # lines "requests/s p99-ms" on stdin: the one of most requests
+    awk 'BEGIN {best = -1} $1 > best {best = $1; line = $0} END {print line}'
+}
+repeat=${REPEAT:-1}
 for c in 1 16 64; do
-    set -- $(measure "$page_url" "$c"); q_rps=$1; q_p99=$2
-    set -- $(measure "http://127.0.0.1:$nginx_port/status.html" "$c"); n_rps=$1; n_p99=$2
+    : >"$work/q.txt"
+    : >"$work/n.txt"
+    for _ in $(seq "$repeat"); do
+        measure "$page_url" "$c" >>"$work/q.txt"
+        measure "http://127.0.0.1:$nginx_port/status.html" "$c" >>"$work/n.txt"
+    done
+    set -- $(best <"$work/q.txt"); q_rps=$1; q_p99=$2
+    set -- $(best <"$work/n.txt"); n_rps=$1; n_p99=$2
     ratio=$(awk -v a="$q_rps" -v b="$n_rps" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}')
     printf '%-6s %14s %10s %14s %10s %8s\n' "$c" "$q_rps" "$q_p99" "$n_rps" "$n_p99" "$ratio"
 done
+
+if [ "${PERF:-0}" = 1 ]; then
+    echo "perf: quillon-web at 64 connections"
+    taskset -c "$client_cpus" wrk -t"$client_threads" -c64 -d"$((duration + 2))s" "$page_url" >/dev/null &
+    wrk_pid=$!
+    sleep 1
+    perf record -q -e cpu-clock -g -p "$web_pid" -o "$work/perf.data" -- sleep "$duration" 2>/dev/null
+    wait "$wrk_pid" || true
+    perf report -i "$work/perf.data" --no-children --stdio --sort dso -g none 2>/dev/null |
+        grep -E '^ +[0-9]' | head -8
+    perf report -i "$work/perf.data" --no-children --stdio --sort dso,sym -g none 2>/dev/null |
+        grep -E '^ +[0-9]' | head -25 | cut -c1-160
+fi

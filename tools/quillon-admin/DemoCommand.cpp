@@ -3,6 +3,8 @@
 #include <chrono>
 #include <ostream>
 
+#include <unistd.h>
+
 #include "platform/registry/RegistryTree.h"
 #include "platform/spooler/Spooler.h"
 #include "platform/system/System.h"
@@ -205,6 +207,20 @@ void FillStatus(statmon::StatusStore& store, const DemoPrinter& demo, const std:
     }
 }
 
+// gantry starts vellum by the program path the installer records; the demo's is the vellum
+// beside this program.
+void RecordVellumPath() {
+    char self[4096] = {};
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string folder(self, length > 0 ? static_cast<size_t>(length) : 0);
+    folder = folder.substr(0, folder.rfind('/') + 1);
+    RegistryKey key;
+    Check(key.Create(HKEY_LOCAL_MACHINE, "SOFTWARE\\Qor\\Quillon\\VELLUM"),
+          "recording vellum's path");
+    Check(key.SetString("VELLUM", ToCp932(folder + "vellum", 259, "vellum's path")),
+          "recording vellum's path");
+}
+
 } // namespace
 
 int DemoCommand(const std::string& verb, const std::vector<std::string>& words, Context& context) {
@@ -235,6 +251,7 @@ int DemoCommand(const std::string& verb, const std::vector<std::string>& words, 
         }
         if (spooler::SetDefaultPrinter(Sjis(printers[0].name)) != spooler::Result::Ok)
             throw StoreError("setting the default printer failed");
+        RecordVellumPath();
         statmon::StatusStore& store = Store();
         statmon::StoreTransaction transaction(store);
         CheckStore(transaction.BeginResult(), "writing the status store");

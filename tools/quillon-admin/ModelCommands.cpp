@@ -1,6 +1,7 @@
 // Printer models: the installer's registry keys that vellum and the web pages read.
 
 #include <ostream>
+#include <string>
 
 #include "platform/registry/RegistryTree.h"
 #include "platform/text/Cp932.h"
@@ -85,10 +86,14 @@ int List(const std::vector<std::string>& words, Context& context) {
     Arguments args(words, {}, {});
     args.Expect(0, "model list");
     RegistryKey models;
-    if (models.Open(HKEY_LOCAL_MACHINE, kModelsKey) != ERROR_SUCCESS) {
+    LONG opened = models.Open(HKEY_LOCAL_MACHINE, kModelsKey);
+    if (opened == static_cast<LONG>(ERROR_FILE_NOT_FOUND)) {
         context.out << "no printer models\n";
         return 0;
     }
+    if (opened != ERROR_SUCCESS)
+        // An unreadable machine root is no empty one.
+        throw StoreError("the registry could not be read (error " + std::to_string(opened) + ")");
     std::vector<std::string> names = models.SubKeys();
     if (names.empty())
         context.out << "no printer models\n";

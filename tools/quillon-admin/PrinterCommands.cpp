@@ -1,7 +1,9 @@
 // Installed printers: the spooler's keys, the default printer and each printer's status store.
 
 #include <ostream>
+#include <string>
 
+#include "platform/base/LastError.h"
 #include "platform/spooler/Spooler.h"
 #include "tools/quillon-admin/Admin.h"
 #include "tools/quillon-admin/Models.h"
@@ -112,8 +114,12 @@ int List(const std::vector<std::string>& words, Context& context) {
     Arguments args(words, {}, {});
     args.Expect(0, "printer list");
     DWORD needed = 0, returned = 0;
-    EnumPrintersA(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 2, nullptr, 0, &needed,
-                  &returned);
+    if (!EnumPrintersA(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 2, nullptr, 0,
+                       &needed, &returned) &&
+        GetLastError() != ERROR_INSUFFICIENT_BUFFER)
+        // An unreadable machine root is no empty one.
+        throw StoreError("the registry could not be read (error " + std::to_string(GetLastError()) +
+                         ")");
     std::vector<BYTE> buffer(needed + sizeof(PRINTER_INFO_2A));
     if (needed == 0 ||
         !EnumPrintersA(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 2, buffer.data(),
@@ -147,9 +153,20 @@ int List(const std::vector<std::string>& words, Context& context) {
 } // namespace
 
 void InstallPrinter(const PrinterSpec& spec) {
-    CheckSpooler(
-        spooler::AddPrinter(spec.name, spec.driver, spec.port, spec.processor, spec.location),
-        ToUtf8(spec.name));
+    // The status comes before the registry's keys, and goes after them (Remove), so that a tool
+    // killed between the two writes leaves at most an unlisted status, never a listed printer
+    // without one.
+    if (!spooler::IsValidPrinterName(spec.name))
+        CheckSpooler(spooler::Result::InvalidName, ToUtf8(spec.name));
+    std::string name = spec.name;
+    HANDLE installed = nullptr;
+    if (OpenPrinterA(name.data(), &installed, nullptr)) {
+        ClosePrinter(installed);
+        CheckSpooler(spooler::Result::AlreadyExists, ToUtf8(spec.name));
+    }
+    // Only a printer known to be missing may have its status made afresh.
+    if (GetLastError() != ERROR_INVALID_PRINTER_NAME)
+        CheckSpooler(spooler::Result::StoreFailed, ToUtf8(spec.name));
     DWORD result = Store().AddPrinter(spec.name);
     if (result == ERROR_ALREADY_EXISTS) {
         // Left over from a printer removed behind the tool's back: start afresh.
@@ -157,9 +174,12 @@ void InstallPrinter(const PrinterSpec& spec) {
         if (result == 0)
             result = Store().AddPrinter(spec.name);
     }
-    if (result != 0) {
-        spooler::RemovePrinter(spec.name);
-        CheckStore(result, "making the printer's status store");
+    CheckStore(result, "making the printer's status store");
+    spooler::Result added =
+        spooler::AddPrinter(spec.name, spec.driver, spec.port, spec.processor, spec.location);
+    if (added != spooler::Result::Ok) {
+        Store().RemovePrinter(spec.name);
+        CheckSpooler(added, ToUtf8(spec.name));
     }
 }
 

@@ -35,14 +35,26 @@ std::string LocalTime(std::int64_t ms) {
     return text;
 }
 
+// The request as it was written, 16 bytes a line.
+void WriteBytes(const ReprintRequest& request, std::ostream& out) {
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(&request);
+    for (size_t line = 0; line < sizeof request; line += 16) {
+        char text[8 + 16 * 3 + 2] = {};
+        int length = std::snprintf(text, sizeof text, "    %02zx:", line);
+        for (size_t i = line; i < line + 16; ++i)
+            length += std::snprintf(text + length, sizeof text - length, " %02x", bytes[i]);
+        out << text << "\n";
+    }
+}
+
 } // namespace
 
 int RequestCommand(const std::string& verb, const std::vector<std::string>& words,
                    Context& context) {
     (void)verb;
-    Arguments args(words, {}, {});
+    Arguments args(words, {}, {"bytes"});
     if (args.Count() > 1)
-        throw InputError("usage: quillon-admin request list [<printer>]");
+        throw InputError("usage: quillon-admin request list [<printer>] [--bytes]");
     std::string printer = args.Count() == 1 ? KnownPrinter(args.At(0)) : std::string();
     statmon::StatusStore* store = ExistingStore();
     std::vector<statmon::RequestRecord> records;
@@ -69,6 +81,8 @@ int RequestCommand(const std::string& verb, const std::vector<std::string>& word
             context.out << ", options " << options << ", job " << r.jobId;
         }
         context.out << "\n";
+        if (args.Flag("bytes"))
+            WriteBytes(q, context.out);
     }
     return 0;
 }

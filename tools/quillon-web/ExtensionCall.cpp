@@ -115,7 +115,7 @@ Reply CallExtension(const Extension& extension, const ExtensionRequest& request,
     ecb.ServerSupportFunction = &ServerSupportFunction;
     state.readOffset = body.size();
 
-    DWORD result = extension.proc(&ecb);
+    extension.proc(&ecb);
 
     if (state.headerRefused)
         log << "quillon-web: " << extension.fileName << " sent a header block that was refused\n";
@@ -136,7 +136,9 @@ Reply CallExtension(const Extension& extension, const ExtensionRequest& request,
         reply.headers.emplace_back(name, value);
     }
     reply.body = std::move(state.body);
-    reply.close = result != HSE_STATUS_SUCCESS && result != HSE_STATUS_SUCCESS_AND_KEEP_CONN;
+    // The result is not looked at: HSE_STATUS_ERROR comes with the framework's own 400, 501 or
+    // 500 page, a whole answer that the host frames itself, so the connection and the requests
+    // pipelined behind it stay.
     return reply;
 }
 

@@ -17,9 +17,9 @@ struct ExtensionRequest {
     std::string body;
 };
 
-// Runs the extension on the calling thread (it may block) and turns what it sent into a reply.
-// An answer that ended in HSE_STATUS_ERROR closes the connection; one whose header block was
-// refused, or that sent no status line at all, becomes a 500 of the host's own.
+// Runs the extension on the calling thread and turns what it sent into a reply. An answer that
+// ended in HSE_STATUS_ERROR keeps the connection like any other; one whose header block was
+// refused, or that sent no status line at all, becomes a 500 of the host's own that closes it.
 Reply CallExtension(const Extension& extension, const ExtensionRequest& request, std::ostream& log);
 
 } // namespace quillon::web

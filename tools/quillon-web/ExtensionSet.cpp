@@ -16,6 +16,37 @@ template <typename T> T EntryPoint(HMODULE module, const char* name) {
 
 } // namespace
 
+namespace {
+
+// What the host knows of the extensions' calls. lanternx asks the printer for fresh values, and
+// waits for the answer, before the reads of its status, cookie and configuration pages; the
+// other pages of lanternx and every page of the other three only read.
+void SetBlockingRule(Extension& extension) {
+    if (strcasecmp(extension.fileName.c_str(), "lanternx.dll") == 0) {
+        extension.mayBlock = true;
+        extension.quickCommands = {"",        "Default", "SendingJob", "CallHTML", "PrinterSpec",
+                                   "LoadImg", "SpcImg"};
+    }
+}
+
+} // namespace
+
+bool MayBlock(const Extension& extension, std::string_view method, std::string_view query) {
+    if (!extension.mayBlock)
+        return false;
+    // The command is the query's first word for a GET, the whole query for a POST; other
+    // spellings ("MfcISAPICommand=...") are left to the pool.
+    std::string_view command = query;
+    if (method != "POST")
+        command = query.substr(0, query.find_first_of("?&"));
+    for (const std::string& quick : extension.quickCommands) {
+        if (quick.size() == command.size() &&
+            strncasecmp(quick.data(), command.data(), command.size()) == 0)
+            return false;
+    }
+    return true;
+}
+
 const std::vector<std::string>& ExtensionSet::KnownNames() {
     static const std::vector<std::string> names = {"lantern.dll", "lanternx.dll",
                                                    "lanternguide.dll", "lanternpix.dll"};
@@ -38,7 +69,9 @@ void ExtensionSet::LoadAll(std::ostream& log) {
             FreeLibrary(module);
             continue;
         }
-        m_extensions.push_back({name, module, proc});
+        Extension extension{name, module, proc};
+        SetBlockingRule(extension);
+        m_extensions.push_back(std::move(extension));
     }
 }
 

@@ -14,7 +14,16 @@ struct Extension {
     std::string fileName; // as URLs name it: "lantern.dll"
     HMODULE module = nullptr;
     PFN_HTTPEXTENSIONPROC proc = nullptr;
+    // Calls of this extension that may wait (for a printer's answer): all of them, or only
+    // those whose command is not among quickCommands.
+    bool mayBlock = false;
+    std::vector<std::string> quickCommands;
 };
+
+// Whether a call with that method and query may wait; such calls run on the blocking pool,
+// the others on the network thread that read the request. A command the host does not know to
+// be quick counts as one that may wait.
+bool MayBlock(const Extension& extension, std::string_view method, std::string_view query);
 
 class ExtensionSet {
 public:

@@ -5,10 +5,13 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/signal_set.hpp>
-#include <boost/asio/thread_pool.hpp>
+#include <boost/asio/steady_timer.hpp>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -21,17 +24,40 @@ namespace quillon::web {
 namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 
+namespace {
+
+// Out of descriptors, a listener waits this long before it accepts again, and says so at most
+// once a period: accepting at once would fail at once, over and over.
+constexpr std::chrono::milliseconds kAcceptPause(100);
+constexpr std::chrono::seconds kExhaustionReportPeriod(10);
+constexpr std::chrono::seconds kSweepPeriod(1);
+// Threads kept ready for calls that may block, as many as the host once had in all.
+constexpr unsigned kReadyWorkers = 128;
+
+// Failures that end when connections close: the pending connection stays queued meanwhile.
+bool IsExhaustion(const boost::system::error_code& error) {
+    int code = error.value();
+    return error.category() == boost::system::system_category() &&
+           (code == EMFILE || code == ENFILE || code == ENOBUFS || code == ENOMEM);
+}
+
+} // namespace
+
 // One io_context per io thread, each with an acceptor of its own on the same port, so the
 // kernel spreads new connections over the threads and a connection stays on one thread.
 struct HttpServer::Impl {
     struct Loop {
         asio::io_context context{1};
         std::unique_ptr<tcp::acceptor> acceptor;
+        asio::steady_timer pause{context};
+        asio::steady_timer sweep{context};
+        std::vector<std::weak_ptr<Connection>> connections;
         std::thread thread;
     };
 
     Impl(const ExtensionSet& extensions, const ServerOptions& options, std::ostream& log)
-        : extensions(extensions), options(options), log(log), workers(options.workerThreads) {}
+        : extensions(extensions), options(options), log(log),
+          workers(options.workerThreads, kReadyWorkers) {}
 
     bool Listen(Loop& loop, const tcp::endpoint& endpoint) {
         boost::system::error_code error;
@@ -58,25 +84,78 @@ struct HttpServer::Impl {
     }
 
     void Accept(Loop& loop) {
-        loop.acceptor->async_accept([this, &loop](boost::system::error_code error,
-                                                  tcp::socket socket) {
-            if (error == asio::error::operation_aborted || !loop.acceptor->is_open())
+        loop.acceptor->async_accept(
+            [this, &loop](boost::system::error_code error, tcp::socket socket) {
+                if (error == asio::error::operation_aborted || !loop.acceptor->is_open())
+                    return;
+                if (IsExhaustion(error)) {
+                    ReportExhaustion(error);
+                    loop.pause.expires_after(kAcceptPause);
+                    loop.pause.async_wait([this, &loop](boost::system::error_code waited) {
+                        if (!waited && loop.acceptor->is_open())
+                            Accept(loop);
+                    });
+                    return;
+                }
+                if (error) {
+                    // A client gone before its connection was taken, and the like.
+                    Log("quillon-web: accept failed: " + error.message() + "\n");
+                } else {
+                    boost::system::error_code ignored;
+                    socket.set_option(tcp::no_delay(true), ignored);
+                    auto connection =
+                        std::make_shared<Connection>(std::move(socket), extensions, workers, log);
+                    loop.connections.push_back(connection);
+                    connection->Start();
+                }
+                Accept(loop);
+            });
+    }
+
+    // Once a second each loop closes its connections whose clients kept them waiting too long
+    // and forgets the ended ones.
+    void Sweep(Loop& loop) {
+        loop.sweep.expires_after(kSweepPeriod);
+        loop.sweep.async_wait([this, &loop](boost::system::error_code error) {
+            if (error)
                 return;
-            if (error) {
-                log << "quillon-web: accept failed: " << error.message() << "\n";
-            } else {
-                boost::system::error_code ignored;
-                socket.set_option(tcp::no_delay(true), ignored);
-                std::make_shared<Connection>(std::move(socket), extensions, workers, log)->Start();
-            }
-            Accept(loop);
+            auto now = std::chrono::steady_clock::now();
+            std::erase_if(loop.connections, [now](const std::weak_ptr<Connection>& weak) {
+                std::shared_ptr<Connection> connection = weak.lock();
+                if (connection)
+                    connection->CloseIfIdleTooLong(now);
+                return !connection;
+            });
+            Sweep(loop);
         });
+    }
+
+    void Log(const std::string& line) {
+        std::lock_guard hold(logLock);
+        log << line << std::flush;
+    }
+
+    void ReportExhaustion(const boost::system::error_code& error) {
+        auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+        auto last = lastExhaustionReport.load();
+        auto period =
+            std::chrono::duration_cast<std::chrono::steady_clock::duration>(kExhaustionReportPeriod)
+                .count();
+        if (last != 0 && now - last < period)
+            return;
+        if (!lastExhaustionReport.compare_exchange_strong(last, now))
+            return;
+        Log("quillon-web: cannot accept connections: " + error.message() +
+            "; serving the open ones and trying again every " +
+            std::to_string(kAcceptPause.count()) + " ms\n");
     }
 
     const ExtensionSet& extensions;
     ServerOptions options;
     std::ostream& log;
-    asio::thread_pool workers;
+    std::mutex logLock;
+    std::atomic<std::chrono::steady_clock::rep> lastExhaustionReport{0};
+    BlockingPool workers;
     std::vector<std::unique_ptr<Loop>> loops;
     std::uint16_t port = 0;
     bool running = false;
@@ -110,6 +189,7 @@ bool HttpServer::Start() {
     m_impl->port = port;
     for (auto& loop : m_impl->loops) {
         m_impl->Accept(*loop);
+        m_impl->Sweep(*loop);
         Impl::Loop* raw = loop.get();
         loop->thread = std::thread([raw] { raw->context.run(); });
     }
@@ -138,10 +218,12 @@ void HttpServer::Stop() {
         asio::post(raw->context, [raw] {
             boost::system::error_code ignored;
             raw->acceptor->close(ignored);
+            raw->pause.cancel();
+            raw->sweep.cancel();
         });
     }
     // Calls already running end first; the answers they post to the stopped loops are dropped.
-    m_impl->workers.join();
+    m_impl->workers.Join();
     for (auto& loop : m_impl->loops) {
         loop->context.stop();
         if (loop->thread.joinable())

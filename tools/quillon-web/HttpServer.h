@@ -1,6 +1,6 @@
 #pragma once
-// The network side: io threads that accept, read and write, and a pool of workers for the
-// extension calls, which are synchronous and may block.
+// The network side: io threads that accept, read, call the extensions whose calls cannot block,
+// and write; and a pool of threads for the calls that may block.
 
 #include <cstdint>
 #include <memory>
@@ -15,7 +15,8 @@ struct ServerOptions {
     std::string address = "127.0.0.1";
     std::uint16_t port = 8080;
     unsigned ioThreads = 1;
-    unsigned workerThreads = 128;
+    // The most calls that may block running at once; more wait for a thread.
+    unsigned workerThreads = 1024;
 };
 
 class HttpServer {

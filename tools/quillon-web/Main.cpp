@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include <sys/resource.h>
+
 #include "platform/base/MachineRoot.h"
 #include "tools/quillon-web/ExtensionSet.h"
 #include "tools/quillon-web/HttpServer.h"
@@ -33,6 +35,13 @@ int main(int argc, char** argv) {
     if (extensions.Count() == 0) {
         std::cerr << "quillon-web: no extension could be loaded\n";
         return 1;
+    }
+    // Each thread of a call keeps a store connection of its own besides the client's socket:
+    // take every descriptor the hard limit allows, as servers do.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
     }
     HttpServer server(extensions, options->server, std::cerr);
     if (!server.Start())

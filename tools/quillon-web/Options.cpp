@@ -40,8 +40,9 @@ const char* UsageText() {
            "  --root DIR          machine root (default: $QUILLON_ROOT)\n"
            "  --listen HOST:PORT  address to listen on (default 127.0.0.1:8080; port 0 picks a\n"
            "                      free one)\n"
-           "  --threads N         network threads (default: one per core); extension calls run\n"
-           "                      on a separate pool of 128 workers\n"
+           "  --threads N         network threads (default: one per core); they run the\n"
+           "                      extension calls that cannot block, and calls that may wait\n"
+           "                      for a printer run on threads of their own (up to 1024)\n"
            "  --help              this text\n";
 }
 

@@ -17,9 +17,10 @@ Reply FramesetReply() {
     reply.headers.emplace_back("Content-Type", "text/html; charset=Shift_JIS");
     reply.body = "<html>\n"
                  "<head><title>Quillon</title></head>\n"
-                 "<frameset cols=\"220,*\">\n"
-                 "<frame src=\"lantern.dll?PrinterList?noselect!!\" name=\"list\">\n"
-                 "<frame src=\"about:blank\" name=\"main\">\n"
+                 "<frameset rows=\"72,*\">\n"
+                 "<frame src=\"lantern.dll?PrinterList?noselect!!\" name=\"list\" "
+                 "scrolling=\"no\">\n"
+                 "<frame src=\"lantern.dll?CallHTML?wvtop\" name=\"main\">\n"
                  "</frameset>\n"
                  "</html>\n";
     return reply;

@@ -7,6 +7,7 @@
 
 #include "platform/spooler/Spooler.h"
 #include "platform/statmon/ItemValues.h"
+#include "platform/testing/EnvironmentGuard.h"
 #include "platform/text/Cp932.h"
 #include "shared/StatusItems.h"
 #include "shared/StatusManager.h"
@@ -112,6 +113,23 @@ TEST_F(AdminCommandTest, FailureInsideACommandRollsItBackWhole) {
                   .code,
               2);
     EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(AdminCommandTest, AMachineRootThatCannotBeReadIsAnErrorNotAnEmptyList) {
+    // A file where the root's folder should be: nothing can be opened below it.
+    const std::string blocked = m_root.Path() + "/blocked";
+    { std::ofstream(blocked) << "not a folder"; }
+    for (const char* noun : {"printer", "model"}) {
+        SCOPED_TRACE(noun);
+        quillon::testing::EnvironmentGuard environment; // --root sets QUILLON_ROOT
+        Outcome outcome = Run({"--root", blocked + "/root", noun, "list"});
+        EXPECT_EQ(outcome.code, 1);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err.rfind("quillon-admin: the registry could not be read", 0), 0u)
+            << outcome.err;
+    }
+    // The usable root of the fixture still lists.
+    EXPECT_NE(Ok({"printer", "list"}).find("LPT1:"), std::string::npos);
 }
 
 TEST_F(AdminCommandTest, EveryCommandHasHelp) {

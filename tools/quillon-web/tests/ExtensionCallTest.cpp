@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 
 #include "tools/quillon-web/ExtensionCall.h"
@@ -63,13 +64,15 @@ TEST(ExtensionCall, PassesTheRequestAndCollectsTheAnswer) {
     EXPECT_FALSE(reply.close);
 }
 
-TEST(ExtensionCall, ErrorResultClosesTheConnectionButKeepsTheAnswer) {
-    Script script{
-        "400 Bad Request", "Content-Type: text/html\r\n", {"\r\n", "bad"}, HSE_STATUS_ERROR};
-    Reply reply = Call(script);
-    EXPECT_EQ(reply.status, 400u);
-    EXPECT_EQ(reply.body, "bad");
-    EXPECT_TRUE(reply.close);
+TEST(ExtensionCall, ErrorResultKeepsTheAnswerAndTheConnection) {
+    for (const char* status : {"400 Bad Request", "501 Not Implemented"}) {
+        SCOPED_TRACE(status);
+        Script script{status, "Content-Type: text/html\r\n", {"\r\n", "bad"}, HSE_STATUS_ERROR};
+        Reply reply = Call(script);
+        EXPECT_EQ(reply.status, static_cast<unsigned>(std::atoi(status)));
+        EXPECT_EQ(reply.body, "bad");
+        EXPECT_FALSE(reply.close);
+    }
 }
 
 TEST(ExtensionCall, RefusedHeaderBlockBecomesServerErrorAndIsLogged) {

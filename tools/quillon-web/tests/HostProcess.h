@@ -16,6 +16,8 @@ public:
     ~HostProcess();
 
     bool Started() const { return m_port != 0; }
+    pid_t Pid() const { return m_pid; }
+    int Port() const { return m_port; }
     std::string Url(const std::string& path) const;
     // Sends SIGTERM and waits; the exit status (-1 when it did not end by itself in time).
     int Stop();
@@ -43,6 +45,16 @@ HttpAnswer Fetch(const std::string& url, const std::string& method = "GET",
 
 // Many GETs at once, each on a connection of its own; answers in the order of the urls.
 std::vector<HttpAnswer> FetchAll(const std::vector<std::string>& urls);
+
+// Sends the bytes on one new connection and collects what comes back until the host closes it
+// or the time is up.
+std::string Exchange(int port, const std::string& bytes, double seconds = 10);
+
+// A connection opened and left idle; -1 when it could not be made.
+int OpenIdleConnection(int port);
+
+// CPU seconds the process has used so far (user and system).
+double CpuSeconds(pid_t pid);
 
 // A query argument as a browser sends it.
 std::string QueryEncode(const std::string& text);

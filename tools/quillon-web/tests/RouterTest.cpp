@@ -126,5 +126,38 @@ TEST(Options, ParsesTheCommandLine) {
     EXPECT_TRUE(ParseOptions({"--help"}, error)->help);
 }
 
+TEST_F(Router, OnlyCallsThatMayWaitForAPrinterLeaveTheNetworkThread) {
+    struct Case {
+        const char* extension;
+        const char* method;
+        const char* query;
+        bool mayBlock;
+    };
+    const Case cases[] = {
+        {"lantern.dll", "GET", "PrinterInfo?A", false},
+        {"lantern.dll", "POST", "PrinterConfiguration", false},
+        {"lanternguide.dll", "GET", "", false},
+        {"lanternpix.dll", "GET", "QvImg?3", false},
+        // lanternx refreshes before these pages, and the refresh waits for the printer.
+        {"lanternx.dll", "GET", "PrinterInfo?A", true},
+        {"lanternx.dll", "GET", "printerinfo&A", true},
+        {"lanternx.dll", "GET", "StatusCookies?A", true},
+        {"lanternx.dll", "POST", "PrinterConfiguration", true},
+        // A spelling the host does not take apart goes to the pool, to be safe.
+        {"lanternx.dll", "GET", "MfcISAPICommand=SendingJob&A", true},
+        {"lanternx.dll", "GET", "NoSuchCommand?A", true},
+        {"lanternx.dll", "GET", "SendingJob?A", false},
+        {"lanternx.dll", "GET", "callhtml?A", false},
+        {"lanternx.dll", "GET", "SpcImg?2", false},
+        {"lanternx.dll", "GET", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.extension) + " " + c.method + " " + c.query);
+        const Extension* extension = m_extensions.Find(c.extension);
+        ASSERT_NE(extension, nullptr);
+        EXPECT_EQ(MayBlock(*extension, c.method, c.query), c.mayBlock);
+    }
+}
+
 } // namespace
 } // namespace quillon::web
