@@ -42,11 +42,11 @@ function(quillon_library name)
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
 
-# quillon_test(name SOURCES ... [LIBS ...] [SYSTEM])
+# quillon_test(name SOURCES ... [LIBS ...] [SYSTEM] [SERIAL] [TIMEOUT s])
 # Each test case runs in a process of its own, so every case gets a fresh machine root
 # and the suite runs in parallel.
 function(quillon_test name)
-    cmake_parse_arguments(ARG "SYSTEM" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "SYSTEM;SERIAL" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} quillon_testing GTest::gtest GTest::gmock
                                           GTest::gtest_main)
@@ -58,6 +58,12 @@ function(quillon_test name)
     endif()
     include(GoogleTest)
     # Tests are headless whatever the shell chose; X tests start their own server.
+    # SERIAL: tests that load the whole machine, or that time what they see, run alone.
+    set(serial FALSE)
+    if(ARG_SERIAL)
+        set(serial TRUE)
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT QUILLON_DISPLAY=headless)
+                         PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT QUILLON_DISPLAY=headless
+                                    RUN_SERIAL ${serial})
 endfunction()
