@@ -6,17 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sqlite3.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <string>
 
 #include "platform/registry/Registry.h"
+#include "platform/testing/DiskFaults.h"
 #include "platform/testing/TempRoot.h"
 
 namespace {
@@ -26,6 +19,7 @@ constexpr char kKey[] = "Software\\Quillon\\Full";
 struct ChildReport {
     int written = 0;
     LONG error = ERROR_SUCCESS;
+    bool survived = false;
 };
 
 std::string ValueName(int i) {
@@ -38,13 +32,7 @@ std::string ValueText(int i) {
 
 // In a child: writes values until one fails, with the files allowed to grow only a little.
 ChildReport WriteUntilFull(const std::string& root) {
-    int report[2];
-    EXPECT_EQ(pipe(report), 0);
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(report[0]);
-        ChildReport result;
-        // Everything is done here, so that no connection of the parent's crosses the fork.
+    return quillon::testing::RunInChildFor<ChildReport>([&](ChildReport& result) {
         // First a database with something in it before the disk fills.
         HKEY kept = nullptr, key = nullptr;
         result.error = RegCreateKeyA(HKEY_LOCAL_MACHINE, "Software\\Quillon\\Kept", &kept);
@@ -53,65 +41,34 @@ ChildReport WriteUntilFull(const std::string& root) {
                 RegSetValueExA(kept, "kept", 0, REG_SZ, reinterpret_cast<const BYTE*>("yes"), 4);
         if (result.error == ERROR_SUCCESS)
             result.error = RegCreateKeyA(HKEY_LOCAL_MACHINE, kKey, &key);
-        if (result.error == ERROR_SUCCESS) {
-            // Room for some values beyond what the database holds now.
-            // Room for some values beyond what the files hold now (the write-ahead log holds
-            // the newest pages until they are copied into the database).
-            off_t largest = 0;
-            for (const char* file : {"/registry.db", "/registry.db-wal", "/registry.db-shm"}) {
-                struct stat info {};
-                if (stat((root + file).c_str(), &info) == 0)
-                    largest = std::max(largest, info.st_size);
-            }
-            rlimit limit{};
-            limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(largest) + 64 * 1024;
-            signal(SIGXFSZ, SIG_IGN);
-            setrlimit(RLIMIT_FSIZE, &limit);
-            for (int i = 0; i < 10000; ++i) {
-                std::string text = ValueText(i);
-                result.error = RegSetValueExA(key, ValueName(i).c_str(), 0, REG_SZ,
-                                              reinterpret_cast<const BYTE*>(text.c_str()),
-                                              static_cast<DWORD>(text.size() + 1));
-                if (result.error != ERROR_SUCCESS)
-                    break;
-                ++result.written;
-            }
+        if (result.error != ERROR_SUCCESS)
+            return;
+        // Room for some values beyond what the files hold now (the write-ahead log holds the
+        // newest pages until they are copied into the database).
+        quillon::testing::LimitFileGrowth(
+            root, {"registry.db", "registry.db-wal", "registry.db-shm"}, 64 * 1024);
+        for (int i = 0; i < 10000; ++i) {
+            std::string text = ValueText(i);
+            result.error = RegSetValueExA(key, ValueName(i).c_str(), 0, REG_SZ,
+                                          reinterpret_cast<const BYTE*>(text.c_str()),
+                                          static_cast<DWORD>(text.size() + 1));
+            if (result.error != ERROR_SUCCESS)
+                break;
+            ++result.written;
         }
-        (void)!write(report[1], &result, sizeof result);
-        _exit(0);
-    }
-    close(report[1]);
-    ChildReport result;
-    EXPECT_EQ(read(report[0], &result, sizeof result), static_cast<ssize_t>(sizeof result));
-    close(report[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the writer itself survived";
-    return result;
-}
-
-std::string IntegrityOf(const std::string& path) {
-    sqlite3* db = nullptr;
-    std::string result = "(cannot check)";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW)
-            result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return result;
+        result.survived = true;
+    });
 }
 
 TEST(FullDisk, WriteThatDoesNotFitFailsAndKeepsEveryEarlierWrite) {
     quillon::testing::TempRoot root;
     ChildReport report = WriteUntilFull(root.Path());
+    EXPECT_TRUE(report.survived) << "the writer itself survived";
     EXPECT_GT(report.written, 0) << "some values fit";
     EXPECT_LT(report.written, 10000) << "the limit was met";
     EXPECT_EQ(report.error, ERROR_REGISTRY_IO_FAILED);
 
-    EXPECT_EQ(IntegrityOf(root.Path() + "/registry.db"), "ok");
+    EXPECT_EQ(quillon::testing::SqliteIntegrity(root.Path() + "/registry.db"), "ok");
     HKEY key = nullptr;
     ASSERT_EQ(RegOpenKeyA(HKEY_LOCAL_MACHINE, kKey, &key), 0);
     for (int i = 0; i < report.written; ++i) {

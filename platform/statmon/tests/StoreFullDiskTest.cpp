@@ -6,19 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sqlite3.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <string>
 
 #include "platform/statmon/ItemCatalog.h"
 #include "platform/statmon/ItemValues.h"
 #include "platform/statmon/StatusStore.h"
+#include "platform/testing/DiskFaults.h"
 #include "platform/testing/TempRoot.h"
 #include "shared/StatusItems.h"
 
@@ -30,6 +23,7 @@ constexpr int kMostPrinters = 100000;
 struct ChildReport {
     int added = 0;
     DWORD error = 0;
+    bool survived = false;
 };
 
 std::string PrinterName(int i) {
@@ -39,12 +33,7 @@ std::string PrinterName(int i) {
 // In a child, so that no store connection of the parent's crosses the fork: a printer with a
 // value first, then printers added until one does not fit.
 ChildReport AddUntilFull(const std::string& root) {
-    int report[2];
-    EXPECT_EQ(pipe(report), 0);
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(report[0]);
-        ChildReport result;
+    return quillon::testing::RunInChildFor<ChildReport>([&](ChildReport& result) {
         StatusStore store;
         result.error = StatusStore::Open(&store, true);
         if (result.error == 0)
@@ -52,59 +41,29 @@ ChildReport AddUntilFull(const std::string& root) {
         if (result.error == 0)
             result.error =
                 store.WriteItem("kept", *FindItem(status::kPrinterMemory), "", EncodeDword(8192));
-        if (result.error == 0) {
-            off_t largest = 0;
-            for (const char* file : {"/statmon.db", "/statmon.db-wal", "/statmon.db-shm"}) {
-                struct stat info {};
-                if (stat((root + file).c_str(), &info) == 0)
-                    largest = std::max(largest, info.st_size);
-            }
-            rlimit limit{};
-            limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(largest) + 64 * 1024;
-            signal(SIGXFSZ, SIG_IGN);
-            setrlimit(RLIMIT_FSIZE, &limit);
-            for (int i = 0; i < kMostPrinters; ++i) {
-                result.error = store.AddPrinter(PrinterName(i));
-                if (result.error != 0)
-                    break;
-                ++result.added;
-            }
+        if (result.error != 0)
+            return;
+        quillon::testing::LimitFileGrowth(root, {"statmon.db", "statmon.db-wal", "statmon.db-shm"},
+                                          64 * 1024);
+        for (int i = 0; i < kMostPrinters; ++i) {
+            result.error = store.AddPrinter(PrinterName(i));
+            if (result.error != 0)
+                break;
+            ++result.added;
         }
-        (void)!write(report[1], &result, sizeof result);
-        _exit(0);
-    }
-    close(report[1]);
-    ChildReport result;
-    EXPECT_EQ(read(report[0], &result, sizeof result), static_cast<ssize_t>(sizeof result));
-    close(report[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the writer itself survived";
-    return result;
-}
-
-std::string IntegrityOf(const std::string& path) {
-    sqlite3* db = nullptr;
-    std::string result = "(cannot check)";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW)
-            result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return result;
+        result.survived = true;
+    });
 }
 
 TEST(StoreFullDisk, WriteThatDoesNotFitFailsAndKeepsEveryEarlierWrite) {
     quillon::testing::TempRoot root;
     ChildReport report = AddUntilFull(root.Path());
+    EXPECT_TRUE(report.survived) << "the writer itself survived";
     EXPECT_GT(report.added, 0) << "some printers fit";
     EXPECT_LT(report.added, kMostPrinters) << "the limit was met";
     EXPECT_NE(report.error, 0u) << "the write that did not fit says so";
 
-    EXPECT_EQ(IntegrityOf(StorePath()), "ok");
+    EXPECT_EQ(quillon::testing::SqliteIntegrity(StorePath()), "ok");
     StatusStore store;
     ASSERT_EQ(StatusStore::Open(&store, false), 0u);
     std::vector<std::string> printers;

@@ -15,6 +15,7 @@
 
 #include "platform/spooler/Spooler.h"
 #include "platform/statmon/StatusStore.h"
+#include "platform/testing/DiskFaults.h"
 #include "platform/text/Cp932.h"
 #include "tools/quillon-admin/tests/AdminFixture.h"
 
@@ -65,23 +66,6 @@ private:
     sqlite3* m_db = nullptr;
 };
 
-std::string IntegrityOf(const std::string& path) {
-    sqlite3* db = nullptr;
-    std::string result;
-    // Read-write, as the next program opens it: a crashed writer's WAL is recovered on opening.
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW)
-            result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        sqlite3_finalize(stmt);
-    }
-    if (result.empty())
-        result = std::string("(cannot check: ") + sqlite3_errmsg(db) + ")";
-    sqlite3_close(db);
-    return result;
-}
-
 class KilledMidCommand : public AdminTest {
 protected:
     void SetUp() override {
@@ -117,8 +101,8 @@ protected:
     }
 
     void ExpectSoundDatabases() {
-        EXPECT_EQ(IntegrityOf(m_root.Path() + "/registry.db"), "ok");
-        EXPECT_EQ(IntegrityOf(m_root.Path() + "/statmon.db"), "ok");
+        EXPECT_EQ(quillon::testing::SqliteIntegrity(m_root.Path() + "/registry.db"), "ok");
+        EXPECT_EQ(quillon::testing::SqliteIntegrity(m_root.Path() + "/statmon.db"), "ok");
         // A printer the registry lists has its status, as the pages and vellum expect.
         PrinterState state = StateOf(kPrinter);
         EXPECT_TRUE(!state.inRegistry || state.inStore) << "a printer without its status";
@@ -190,7 +174,7 @@ TEST_F(KilledMidCommand, KilledAtAnyMomentOfManyWritesLeavesSoundDatabases) {
         waitpid(pid, nullptr, 0);
         for (const char* db : {"/registry.db", "/statmon.db"}) {
             if (access((root.Path() + db).c_str(), F_OK) == 0) {
-                EXPECT_EQ(IntegrityOf(root.Path() + db), "ok") << db;
+                EXPECT_EQ(quillon::testing::SqliteIntegrity(root.Path() + db), "ok") << db;
             }
         }
         Ok({"model", "add", "Scribeline 100"});
