@@ -437,6 +437,9 @@ TEST_F(Windows, FindWindowMatchesClassAndExactTitle) {
 // The process id is kept between calls; a forked child has its own, so the windows it makes are
 // its own and the parent's are another process's.
 TEST_F(Windows, AForkedChildKnowsItsOwnProcess) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "ThreadSanitizer cannot start threads in the child of a threaded fork";
+#endif
     HWND parentWindow = Overlapped("parent");
     ASSERT_NE(parentWindow, nullptr);
     DWORD pid = 0;
