@@ -19,13 +19,17 @@ std::int64_t UnixSeconds(std::uint64_t ticks) {
 // tzset reads the zone afresh (the zone file's status at the least) on every call, a cost a
 // long list pays once per row. So it runs when TZ differs from what it was last given, which
 // a change of zone by setenv always makes it, and otherwise at most once a second, which is
-// how soon a change of the system's zone file is followed.
+// how soon a change of the system's zone file is followed. A tzset of someone else's (a test's
+// restored environment) shows in the zone it left, which is checked too.
 void RefreshZone() {
     struct Given {
         bool valid = false;
         bool set = false;
         std::string tz;
         std::time_t second = 0;
+        long timezone = 0;
+        int daylight = 0;
+        std::string name;
     };
     static std::mutex mutex;
     static Given given;
@@ -34,7 +38,8 @@ void RefreshZone() {
     std::lock_guard lock(mutex);
     const char* tz = std::getenv("TZ");
     if (given.valid && given.second == now.tv_sec && given.set == (tz != nullptr) &&
-        (tz == nullptr || given.tz == tz)) {
+        (tz == nullptr || given.tz == tz) && given.timezone == ::timezone &&
+        given.daylight == ::daylight && given.name == ::tzname[0]) {
         return;
     }
     tzset();
@@ -42,6 +47,9 @@ void RefreshZone() {
     given.set = tz != nullptr;
     given.tz = tz != nullptr ? tz : "";
     given.second = now.tv_sec;
+    given.timezone = ::timezone;
+    given.daylight = ::daylight;
+    given.name = ::tzname[0];
 }
 
 // The zone's offset from UTC at a moment, in seconds east, by the TZ in force.
