@@ -3,7 +3,7 @@
 
 Fills a machine root with the demo suite, serves it with quillon-web on a free port, and drives
 Chromium over the DevTools protocol: the list page, a printer's status window with its status,
-job, configuration and specification frames, the set-up icon's answer, the top page and the
+job, configuration and data-sheet frames, the set-up icon's answer, the top page and the
 help. Each view must show its Japanese text decoded, every picture loaded at its natural size,
 no script error and no request answered 4xx or 5xx. Screenshots of each view, and what the host and the browser said, go to --out.
 

@@ -1,5 +1,5 @@
 #pragma once
-// The specification page of a printer: its model picture, port and location.
+// The data-sheet page of a printer: its model picture, port and location.
 
 #include <cstddef>
 

@@ -29,7 +29,7 @@ public:
 // Turns every '+' of the text into a blank, in place.
 void ConvertPlusSpace(LPSTR text);
 
-// The port, location and driver of the printer for its specification page; FALSE, with all
+// The port, location and driver of the printer for its data-sheet page; FALSE, with all
 // three empty, when no local printer has that name.
 BOOL GetPrinterSpecInfo(LPCSTR printerName, LPSTR port, LPSTR location, LPSTR driver);
 

@@ -27,7 +27,7 @@ public:
     void CallHTML(RequestContext* context, LPCSTR pageName);
 };
 
-// The port, location and driver of the printer for its specification page; FALSE, with all
+// The port, location and driver of the printer for its data-sheet page; FALSE, with all
 // three empty, when no local printer has that name.
 BOOL GetPrinterSpecInfo(LPCSTR printerName, LPSTR port, LPSTR location, LPSTR driver);
 

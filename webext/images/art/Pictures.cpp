@@ -17,7 +17,7 @@ constexpr int kHelpIconW = 70;               // the help icon (0,0,70,23)
 constexpr int kButtonW = 100, kButtonH = 24; // the status window's buttons (0,0,99,23)
 constexpr int kHeadW = 240, kHeadH = 26;
 constexpr int kSubW = 180, kSubH = 22;
-constexpr int kModelW = 160, kModelH = 200; // the specification column is 160 wide
+constexpr int kModelW = 160, kModelH = 200; // the data-sheet column is 160 wide
 constexpr int kStatusW = 140, kStatusH = 120;
 
 Picture Model(int resource, const char* name, ModelLook look, const char* library = "lanternpix") {
@@ -40,7 +40,7 @@ std::vector<Picture> MakeTable() {
         {"lanternpix", kQv + 203, kHelpIconW, kIconH, Kind::Icon, "ヘルプ", Sign::Help},
         {"lanternpix", kQv + 500, 420, 170, Kind::TopPicture, ""},
 
-        // Specification column: the date header, the two labels, and the model pictures.
+        // Data-sheet column: the date header, the two labels, and the model pictures.
         {"lanternpix", kSpec + 0, 160, 20, Kind::LabelBar, "表示日時"},
         {"lanternpix", kSpec + 1, 160, 18, Kind::LabelBar, "接続ポート"},
         {"lanternpix", kSpec + 2, 160, 18, Kind::LabelBar, "設置場所"},

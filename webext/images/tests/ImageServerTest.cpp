@@ -109,7 +109,7 @@ const PagePicture kPagePictures[] = {
     {kPix, "QvImg?202", 84, 23},
     {kPix, "QvImg?203", 70, 23},
     {kPix, "QvImg?500", 420, 170},
-    // The specification column, 160 wide, and its date header.
+    // The data-sheet column, 160 wide, and its date header.
     {kPix, "SpcImg?0", 160, 20},
     {kPix, "SpcImg?1", 160, 18},
     {kPix, "SpcImg?2", 160, 18},

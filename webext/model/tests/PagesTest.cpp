@@ -1,4 +1,4 @@
-// lanternx's fixed pages and its specification page.
+// lanternx's fixed pages and its data-sheet page.
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// lantern's specification page: the model picture, port and location of a printer.
+// lantern's data-sheet page: the model picture, port and location of a printer.
 
 #include <gtest/gtest.h>
 
