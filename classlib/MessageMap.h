@@ -5,6 +5,9 @@
 
 #include "platform/base/Types.h"
 
+#include <atomic>
+#include <cstdint>
+
 class CCmdTarget;
 
 // The message as a handler thunk sees it; the thunk leaves its answer in result.
@@ -29,6 +32,11 @@ struct AFX_MSGMAP_ENTRY {
 struct AFX_MSGMAP {
     const AFX_MSGMAP* (*pfnGetBaseMap)();
     const AFX_MSGMAP_ENTRY* lpEntries;
+    // The messages and codes this map and its bases have entries for, as bits of a hash, filled
+    // on first use: most messages and notifications a window gets have no entry, and a long list
+    // filled row by row brings tens of thousands, each otherwise looked for entry by entry.
+    mutable std::atomic<bool> heldKnown{false};
+    mutable std::atomic<std::uint64_t> held[4]{};
 };
 
 // Messages sent back to the child that caused them are numbered from here.

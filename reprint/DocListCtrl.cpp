@@ -51,6 +51,10 @@ int OrderPlace(CStatusClient& client, DWORD id) {
 // The comparison one column stands for; 0 for a column the sort does not know.
 int CompareBy(LPCSTR column, const SpoolInfoEntry& a, const SpoolInfoEntry& b,
               CStatusClient& client, bool primary) {
+    // Newest first: the later creation time sorts before the earlier one. Asked first, as the
+    // sort of every new list is by it.
+    if (lstrcmpA(column, kColumnCreated) == 0)
+        return -CompareFileTime(&a.created, &b.created);
     if (lstrcmpA(column, kColumnName) == 0)
         return lstrcmpA(a.name, b.name);
     if (lstrcmpA(column, kColumnOwner) == 0)
@@ -59,8 +63,8 @@ int CompareBy(LPCSTR column, const SpoolInfoEntry& a, const SpoolInfoEntry& b,
         return Sign(static_cast<long long>(a.pages) - static_cast<long long>(b.pages));
     if (lstrcmpA(column, kColumnOrder) == 0)
         return Sign(OrderPlace(client, a.id) - OrderPlace(client, b.id));
-    // Newest first: the later creation time sorts before the earlier one.
-    if (primary || lstrcmpA(column, kColumnCreated) == 0)
+    // A sort column it does not know sorts by creation time as well.
+    if (primary)
         return -CompareFileTime(&a.created, &b.created);
     return 0;
 }

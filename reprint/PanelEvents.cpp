@@ -304,7 +304,8 @@ BOOL CReprintDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
                 }
             }
         }
-        if (m_listDocuments.GetItemCount() > 0)
+        // A row just inserted is in the list: a long list filled row by row need not count.
+        if (header->code == LVN_INSERTITEM || m_listDocuments.GetItemCount() > 0)
             m_listDocuments.ModifyStyle(0, WS_TABSTOP);
         else
             m_listDocuments.ModifyStyle(WS_TABSTOP, 0);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 namespace quillon::controls {
 namespace {
@@ -182,9 +183,20 @@ void InvalidateRow(HWND hwnd, ListViewState& st, int i) {
     if (!ValidIndex(st, i)) {
         return;
     }
-    RECT rc = RowRect(hwnd, st, i);
     RECT client;
     GetClientRect(hwnd, &client);
+    // A row off the view has nothing on the screen to draw again. A long list filled row by row
+    // asks this of every row, so rows below the view are known cheaply: rows are at least a
+    // pixel high, and the header only pushes them further down.
+    const long long fromTop = static_cast<long long>(i) - st.top;
+    if (fromTop >= 0 &&
+        (fromTop >= client.bottom || fromTop * RowHeight(hwnd, st) >= client.bottom)) {
+        return;
+    }
+    RECT rc = RowRect(hwnd, st, i);
+    if (rc.bottom <= client.top || rc.top >= client.bottom) {
+        return;
+    }
     rc.left = client.left;
     rc.right = client.right;
     InvalidateRect(hwnd, &rc, TRUE);
@@ -315,9 +327,20 @@ bool BarShown(HWND hwnd) {
 // change of the bar comes with one of the rows, whose painting draws the bar as well.
 void SyncVerticalBar(HWND hwnd, ListViewState& st) {
     const int count = static_cast<int>(st.items.size());
+    st.barStale = true;
+    {
+        // A page holds no more rows than the client area has pixels, so a list far longer, its
+        // bar standing, keeps bar and top row unmeasured: a long list filled row by row asks
+        // this with every row.
+        RECT client;
+        GetClientRect(hwnd, &client);
+        const int most = std::max<int>(1, client.bottom - client.top);
+        if (count > most && count - most >= st.top && BarShown(hwnd)) {
+            return;
+        }
+    }
     const int perPage = CountPerPage(hwnd, st);
     st.top = std::max(0, std::min(st.top, count - perPage));
-    st.barStale = true;
     const bool wanted = count > perPage;
     if (wanted != BarShown(hwnd) && !st.showingBar) {
         st.showingBar = true;
@@ -428,6 +451,8 @@ LRESULT InsertItem(HWND hwnd, std::shared_ptr<ListViewState> st, const LVITEMA* 
     if ((lv->mask & LVIF_TEXT) && lv->pszText != nullptr && lv->pszText != LPSTR_TEXTCALLBACKA) {
         label = lv->pszText;
     }
+    // Room for every column's text at once: the columns are filled one by one afterwards.
+    item.texts.reserve(std::max<size_t>(1, st->columns.size()));
     item.SetText(0, label);
     if (lv->mask & LVIF_IMAGE) {
         item.image = lv->iImage;
@@ -599,11 +624,48 @@ LRESULT SortItems(HWND hwnd, ListViewState& st, LPARAM sortParam, PFNLVCOMPARE c
     const std::uint64_t mark = ValidIndex(st, st.selectionMark)
                                    ? st.items[static_cast<size_t>(st.selectionMark)].serial
                                    : 0;
-    // The comparison sees the rows as they were; the sorted order replaces them at the end.
-    std::vector<ListItem> sorted = st.items;
-    StableSortItems(sorted, [&](const ListItem& a, const ListItem& b) {
-        return compare(a.lParam, b.lParam, sortParam) < 0;
-    });
+    // The comparison sees the rows' data as they were, whatever it does to the list meanwhile;
+    // the rows take the sorted order at the end.
+    const size_t count = st.items.size();
+    std::vector<LPARAM> data(count);
+    std::vector<std::uint64_t> serials(count);
+    for (size_t i = 0; i < count; ++i) {
+        data[i] = st.items[i].lParam;
+        serials[i] = st.items[i].serial;
+    }
+    const std::vector<size_t> order = StableSortOrder(
+        count, [&](size_t a, size_t b) { return compare(data[a], data[b], sortParam) < 0; });
+    bool unchanged = st.items.size() == count;
+    for (size_t i = 0; unchanged && i < count; ++i) {
+        unchanged = st.items[i].serial == serials[i];
+    }
+    std::vector<ListItem> sorted;
+    sorted.reserve(st.items.size());
+    if (unchanged) {
+        for (size_t i : order) {
+            sorted.push_back(std::move(st.items[i]));
+        }
+    } else {
+        // The comparison inserted or deleted rows: those still there take the sorted order,
+        // the new ones follow in theirs.
+        std::unordered_map<std::uint64_t, size_t> now;
+        for (size_t i = 0; i < st.items.size(); ++i) {
+            now.emplace(st.items[i].serial, i);
+        }
+        std::vector<bool> taken(st.items.size(), false);
+        for (size_t i : order) {
+            const auto it = now.find(serials[i]);
+            if (it != now.end()) {
+                sorted.push_back(std::move(st.items[it->second]));
+                taken[it->second] = true;
+            }
+        }
+        for (size_t i = 0; i < st.items.size(); ++i) {
+            if (!taken[i]) {
+                sorted.push_back(std::move(st.items[i]));
+            }
+        }
+    }
     st.items = std::move(sorted);
     st.selectionMark = mark != 0 ? IndexOfSerial(st, mark) : -1;
     InvalidateAll(hwnd);

@@ -25,37 +25,6 @@ void ListItem::SetText(int subItem, std::string text) {
     texts[static_cast<size_t>(subItem)] = std::move(text);
 }
 
-void StableSortItems(std::vector<ListItem>& items,
-                     const std::function<bool(const ListItem&, const ListItem&)>& less) {
-    // Bottom-up merge sort: every step is bounded by the run lengths, not by the comparison.
-    const size_t n = items.size();
-    std::vector<ListItem> buffer(n);
-    for (size_t width = 1; width < n; width *= 2) {
-        for (size_t lo = 0; lo < n; lo += 2 * width) {
-            const size_t mid = std::min(lo + width, n);
-            const size_t hi = std::min(lo + 2 * width, n);
-            size_t a = lo;
-            size_t b = mid;
-            size_t out = lo;
-            while (a < mid && b < hi) {
-                // Take from the right run only when it is strictly before the left one.
-                if (less(items[b], items[a])) {
-                    buffer[out++] = std::move(items[b++]);
-                } else {
-                    buffer[out++] = std::move(items[a++]);
-                }
-            }
-            while (a < mid) {
-                buffer[out++] = std::move(items[a++]);
-            }
-            while (b < hi) {
-                buffer[out++] = std::move(items[b++]);
-            }
-        }
-        items.swap(buffer);
-    }
-}
-
 int NextItem(const std::vector<ListItem>& items, int start, UINT flags) {
     const int count = static_cast<int>(items.size());
     const UINT need = flags & (LVNI_FOCUSED | LVNI_SELECTED | LVNI_CUT | LVNI_DROPHILITED);

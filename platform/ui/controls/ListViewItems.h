@@ -4,9 +4,11 @@
 
 #include "platform/ui/controls/CommonControls.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quillon::controls {
@@ -32,10 +34,50 @@ struct ListItem {
     void SetText(int subItem, std::string text);
 };
 
-// Sorts by `less` keeping rows that compare equal in their order, whatever the comparison
-// does: a comparison that contradicts itself gives some order, never a fault.
-void StableSortItems(std::vector<ListItem>& items,
-                     const std::function<bool(const ListItem&, const ListItem&)>& less);
+// The positions 0..count-1 sorted by `less` over positions, those that compare equal keeping
+// their order, whatever the comparison does: one that contradicts itself gives some order, never
+// a fault. Positions, not rows, are moved, so that sorting a long list moves no texts.
+template <class Less> std::vector<size_t> StableSortOrder(size_t count, Less&& less) {
+    // Bottom-up merge sort: every step is bounded by the run lengths, not by the comparison.
+    std::vector<size_t> order(count);
+    std::vector<size_t> buffer(count);
+    for (size_t i = 0; i < count; ++i) {
+        order[i] = i;
+    }
+    for (size_t width = 1; width < count; width *= 2) {
+        for (size_t lo = 0; lo < count; lo += 2 * width) {
+            const size_t mid = std::min(lo + width, count);
+            const size_t hi = std::min(lo + 2 * width, count);
+            size_t a = lo;
+            size_t b = mid;
+            size_t out = lo;
+            while (a < mid && b < hi) {
+                // Take from the right run only when it is strictly before the left one.
+                buffer[out++] = less(order[b], order[a]) ? order[b++] : order[a++];
+            }
+            while (a < mid) {
+                buffer[out++] = order[a++];
+            }
+            while (b < hi) {
+                buffer[out++] = order[b++];
+            }
+        }
+        order.swap(buffer);
+    }
+    return order;
+}
+
+// Sorts rows by `less` over rows, as StableSortOrder does.
+template <class Less> void StableSortItems(std::vector<ListItem>& items, Less&& less) {
+    const std::vector<size_t> order = StableSortOrder(
+        items.size(), [&](size_t a, size_t b) { return less(items[a], items[b]); });
+    std::vector<ListItem> sorted;
+    sorted.reserve(items.size());
+    for (size_t i : order) {
+        sorted.push_back(std::move(items[i]));
+    }
+    items.swap(sorted);
+}
 
 // LVM_GETNEXTITEM's search over the rows' states.
 int NextItem(const std::vector<ListItem>& items, int start, UINT flags);

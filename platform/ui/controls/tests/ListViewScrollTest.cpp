@@ -412,6 +412,47 @@ TEST_F(ListViewScrollTest, ThumbIsAsLongAsThePageAndStandsWhereTheTopRowPutsIt) 
     }
 }
 
+TEST_F(ListViewScrollTest, AChangedRowIsDrawnAgainOnlyWhereItIsShown) {
+    Fill(20);
+    const int perPage = PerPage();
+    ScrollTo(5);
+    Pump();
+    const int header = HeaderHeight();
+    const LONG right = Client().right;
+    const LONG bottom = Client().bottom;
+    ASSERT_LT(header + perPage * kRowHeight, bottom) << "a row is partly shown at the bottom";
+
+    struct Case {
+        int row;
+        bool redrawn;
+        RECT band; // the list's update rectangle afterwards
+    } cases[] = {
+        {2, false, {}},                                       // scrolled away above
+        {4, true, {0, header - kRowHeight, right, header}},   // just above: under the header
+        {5, true, {0, header, right, header + kRowHeight}},   // the top row
+        {5 + perPage, true, {0, header + perPage * kRowHeight, right, bottom}}, // partly shown
+        {6 + perPage, false, {}},                             // just below the view
+        {19, false, {}},                                      // the last row
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        ValidateRect(m_list, nullptr);
+        LVITEMA item{};
+        item.iSubItem = 1;
+        item.pszText = const_cast<char*>("12");
+        ASSERT_TRUE(SendMessageA(m_list, LVM_SETITEMTEXTA, static_cast<WPARAM>(c.row),
+                                 reinterpret_cast<LPARAM>(&item)));
+        RECT update{};
+        EXPECT_EQ(GetUpdateRect(m_list, &update, FALSE) != FALSE, c.redrawn);
+        if (c.redrawn) {
+            EXPECT_EQ(update.left, c.band.left);
+            EXPECT_EQ(update.top, std::max<LONG>(0, c.band.top));
+            EXPECT_EQ(update.right, c.band.right);
+            EXPECT_EQ(update.bottom, std::min(bottom, c.band.bottom));
+        }
+    }
+}
+
 TEST_F(ListViewScrollTest, OwnerDrawingFollowsTheScrollPosition) {
     Fill(20);
     const int perPage = PerPage();

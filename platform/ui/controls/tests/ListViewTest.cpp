@@ -263,6 +263,59 @@ TEST_F(ListViewTest, SortWithAContradictoryComparisonStillEndsWithEveryRow) {
     EXPECT_FALSE(SendMessageA(m_list, LVM_SORTITEMS, 0, 0));
 }
 
+// A comparison that changes the list it sorts, once, as its sort parameter says.
+struct Meddler {
+    HWND list;
+    UINT message; // LVM_DELETEITEM or LVM_INSERTITEMA
+    bool done;
+};
+
+int CALLBACK Meddles(LPARAM a, LPARAM b, LPARAM block) {
+    auto* meddler = reinterpret_cast<Meddler*>(block);
+    if (!meddler->done) {
+        meddler->done = true;
+        if (meddler->message == LVM_DELETEITEM) {
+            SendMessageA(meddler->list, LVM_DELETEITEM, 0, 0);
+        } else {
+            LVITEMA item{};
+            item.mask = LVIF_TEXT | LVIF_PARAM;
+            item.iItem = 0;
+            item.pszText = const_cast<char*>("new");
+            item.lParam = 99;
+            SendMessageA(meddler->list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+        }
+    }
+    return static_cast<int>(a - b);
+}
+
+TEST_F(ListViewTest, SortByAComparisonThatChangesTheListKeepsThoseChanges) {
+    Create(LVS_SINGLESEL);
+    struct Case {
+        const char* name;
+        UINT message;
+        std::vector<LPARAM> expected;
+    };
+    const Case cases[] = {
+        // The first row (5) goes: it does not come back.
+        {"a row deleted", LVM_DELETEITEM, {1, 2, 3, 4}},
+        // The new row follows the sorted ones.
+        {"a row inserted", LVM_INSERTITEMA, {1, 2, 3, 4, 5, 99}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SendMessageA(m_list, LVM_DELETEALLITEMS, 0, 0);
+        const LPARAM rows[] = {5, 3, 1, 4, 2};
+        for (int i = 0; i < 5; ++i) {
+            Insert(i, "row", rows[i]);
+        }
+        Meddler meddler{m_list, c.message, false};
+        EXPECT_TRUE(SendMessageA(m_list, LVM_SORTITEMS, reinterpret_cast<WPARAM>(&meddler),
+                                 reinterpret_cast<LPARAM>(&Meddles)));
+        EXPECT_TRUE(meddler.done);
+        EXPECT_EQ(Order(), c.expected);
+    }
+}
+
 TEST_F(ListViewTest, NextItemSearchesByStateAndDirection) {
     Create(0);
     for (int i = 0; i < 5; ++i) {
