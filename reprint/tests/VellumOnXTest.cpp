@@ -107,10 +107,44 @@ protected:
         ClickAt(Control(id), POINT{r.right / 2, r.bottom / 2});
     }
 
+    // The panel's X window against the headless image of the same moment, kept (with
+    // QUILLON_X11_SCREENSHOTS naming a folder) as `name`-x11.png and `name`-headless.png. The
+    // screen is read first: writing the image paints the panel again, which the screen would
+    // then show.
+    void ExpectScreenLikeHeadless(const std::string& name) {
+        int hw = 0, hh = 0, xw = 0, xh = 0;
+        std::vector<std::uint32_t> shown = m_person->Capture(ui::X11WindowOf(Panel()), &xw, &xh);
+        const std::string headless = std::string(m_root.Path()) + "/" + name + "-headless.png";
+        ASSERT_TRUE(quillon::ui::WriteWindowPng(Panel(), headless.c_str()));
+        std::vector<std::uint32_t> expected = quillon::ui::tests::ReadPng(headless, &hw, &hh);
+        const std::string screenshot = std::string(m_root.Path()) + "/" + name + "-x11.png";
+        quillon::ui::tests::WritePixelsPng(shown, xw, xh, screenshot);
+        if (const char* keep = std::getenv("QUILLON_X11_SCREENSHOTS")) {
+            quillon::ui::tests::WritePixelsPng(shown, xw, xh,
+                                               std::string(keep) + "/" + name + "-x11.png");
+            quillon::ui::tests::WritePixelsPng(expected, hw, hh,
+                                               std::string(keep) + "/" + name + "-headless.png");
+        }
+        ASSERT_EQ(xw, hw);
+        ASSERT_EQ(xh, hh);
+        size_t differing = 0;
+        for (size_t i = 0; i < shown.size() && i < expected.size(); ++i)
+            differing += shown[i] != expected[i];
+        EXPECT_EQ(differing, 0u) << "pixels of the X window unlike the headless image " << headless
+                                 << " (screen: " << screenshot << ")";
+        PumpFor(100);
+    }
+
     std::unique_ptr<XvfbServer> m_server;
     std::unique_ptr<XPerson> m_person;
     std::vector<std::string> m_messages;
 };
+
+// The panel's pictures lie below its keys, display and list: on the first frame, before anyone
+// touches it, they must not cover what stands in front of them.
+TEST_F(VellumOnX, ThePanelFirstShowsAsTheHeadlessImageShowsIt) {
+    ExpectScreenLikeHeadless("vellum-first");
+}
 
 TEST_F(VellumOnX, PersonReprintsWithClicksAndTheWindowShowsWhatTheHeadlessImageShows) {
     // The printer key drops the printer list down; the person clicks the printer's row.
@@ -161,26 +195,7 @@ TEST_F(VellumOnX, PersonReprintsWithClicksAndTheWindowShowsWhatTheHeadlessImageS
     PumpFor(200);
 
     // The screen against the headless image of the same moment.
-    const std::string headless = std::string(m_root.Path()) + "/panel-headless.png";
-    ASSERT_TRUE(quillon::ui::WriteWindowPng(Panel(), headless.c_str()));
-    PumpFor(200);
-    int hw = 0, hh = 0, xw = 0, xh = 0;
-    std::vector<std::uint32_t> expected = quillon::ui::tests::ReadPng(headless, &hw, &hh);
-    std::vector<std::uint32_t> shown = m_person->Capture(ui::X11WindowOf(Panel()), &xw, &xh);
-    const std::string screenshot = std::string(m_root.Path()) + "/panel-x11.png";
-    quillon::ui::tests::WritePixelsPng(shown, xw, xh, screenshot);
-    if (const char* keep = std::getenv("QUILLON_X11_SCREENSHOTS")) {
-        quillon::ui::tests::WritePixelsPng(shown, xw, xh, std::string(keep) + "/vellum-x11.png");
-        quillon::ui::tests::WritePixelsPng(expected, hw, hh,
-                                           std::string(keep) + "/vellum-headless.png");
-    }
-    ASSERT_EQ(xw, hw);
-    ASSERT_EQ(xh, hh);
-    size_t differing = 0;
-    for (size_t i = 0; i < shown.size() && i < expected.size(); ++i)
-        differing += shown[i] != expected[i];
-    EXPECT_EQ(differing, 0u) << "pixels of the X window unlike the headless image " << headless
-                             << " (screen: " << screenshot << ")";
+    ExpectScreenLikeHeadless("vellum");
 
     // Start: the progress dialog opens, owned by the panel, and ends when the request is sent.
     // The demo's printer answers at once, so the dialog ends before the thread is idle and the

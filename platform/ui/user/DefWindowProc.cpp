@@ -214,6 +214,12 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             }
         }
         return MA_ACTIVATE;
+    case WM_MOUSEWHEEL:
+        // Unhandled, the wheel goes up to the parent, as far as a window that scrolls.
+        if (HWND parent = ParentOf(window)) {
+            return SendMessageA(parent, WM_MOUSEWHEEL, wParam, lParam);
+        }
+        return 0;
     case WM_SETCURSOR:
         if (HWND parent = ParentOf(window)) {
             if (SendMessageA(parent, WM_SETCURSOR, wParam, lParam)) {

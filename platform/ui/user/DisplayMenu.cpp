@@ -3,7 +3,8 @@
 // the headless image of a tracked menu is, the row under the pointer (or chosen by the arrow
 // keys) highlighted; a row with a submenu opens it beside the row (pointer, Enter or Right;
 // Left or Escape closes it again); a click or Enter on an enabled row chooses it, Escape, a
-// click elsewhere or the owner losing activation chooses nothing.
+// click elsewhere (the pointer is the menu's while it is up, on other programs' windows too) or
+// the owner losing activation chooses nothing.
 
 #include <memory>
 #include <vector>
@@ -163,6 +164,8 @@ public:
         return true;
     }
 
+    HWND First() const { return m_levels.empty() ? nullptr : m_levels.front()->window; }
+
     // Opens the submenu of the deepest level's highlighted row beside it.
     void OpenSubmenu(bool highlightFirst) {
         Tracking& t = *m_levels.back();
@@ -309,6 +312,7 @@ UINT TrackMenuOnDisplay(HMENU menu, UINT flags, int x, int y, HWND owner) {
         if (!tracker.Open(menu, MenuRect(menu, flags, x, y))) {
             return 0;
         }
+        GrabPointerForMenu(tracker.First());
         for (;;) {
             MSG msg;
             if (!GetMessageA(&msg, nullptr, 0, 0)) {
@@ -318,7 +322,7 @@ UINT TrackMenuOnDisplay(HMENU menu, UINT flags, int x, int y, HWND owner) {
             if (!IsWindow(owner) || GetActiveWindow() != active) {
                 break;
             }
-            const bool mouse = msg.message >= WM_MOUSEFIRST && msg.message <= WM_MBUTTONDBLCLK;
+            const bool mouse = msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSEWHEEL;
             const bool key = msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST;
             if (mouse || key) {
                 // Input while the menu is up belongs to the menu.
@@ -331,6 +335,7 @@ UINT TrackMenuOnDisplay(HMENU menu, UINT flags, int x, int y, HWND owner) {
             DispatchMessageA(&msg);
         }
     }
+    GrabPointerForMenu(nullptr);
     if (previousCapture != nullptr && IsWindow(previousCapture)) {
         SetCapture(previousCapture);
     }

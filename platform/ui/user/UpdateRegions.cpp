@@ -65,9 +65,14 @@ void InvalidateLocked(Window& w, const RECT* rect, bool erase, bool frame, bool 
     }
 }
 
+// A window is painted before its children, and children lower in the z-order before those
+// above them: nothing clips siblings, so the last painted is the one that shows, and this way
+// it is the one a person expects in front (the order WriteWindowPng paints in, too).
 bool TakePaintLocked(DWORD tid, HWND filter, MSG& out) {
-    std::function<bool(const std::vector<HWND>&)> search = [&](const std::vector<HWND>& list) {
-        for (HWND h : list) {
+    std::function<bool(const std::vector<HWND>&, bool)> search = [&](const std::vector<HWND>& list,
+                                                                     bool bottomFirst) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            HWND h = bottomFirst ? list[list.size() - 1 - i] : list[i];
             Window* w = FindLocked(h);
             if (w == nullptr || (w->style & WS_VISIBLE) == 0) {
                 continue;
@@ -84,13 +89,13 @@ bool TakePaintLocked(DWORD tid, HWND filter, MSG& out) {
                 out.message = WM_PAINT;
                 return true;
             }
-            if (search(w->children)) {
+            if (search(w->children, true)) {
                 return true;
             }
         }
         return false;
     };
-    return search(S().topLevel);
+    return search(S().topLevel, false);
 }
 
 } // namespace quillon::ui::detail
@@ -166,8 +171,9 @@ BOOL UpdateWindow(HWND window) {
         SendMessageA(window, WM_PAINT, 0, 0);
         ValidateRect(window, nullptr);
     }
-    for (HWND child : children) {
-        UpdateWindow(child);
+    // Bottom first, as the message loop hands out paints.
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        UpdateWindow(*it);
     }
     return TRUE;
 }

@@ -222,6 +222,29 @@ void ReaderLoop(std::shared_ptr<Connection> x) {
     }
 }
 
+// The arrow from the server's cursor font. Our windows would otherwise show the root's cursor,
+// which on a bare server is a cross.
+xcb_cursor_t ArrowCursor(xcb_connection_t* c) {
+    constexpr std::uint16_t kLeftPointer = 68; // its mask is the glyph after it
+    const char name[] = "cursor";
+    const xcb_font_t font = xcb_generate_id(c);
+    if (xcb_generic_error_t* error =
+            xcb_request_check(c, xcb_open_font_checked(c, font, sizeof name - 1, name))) {
+        std::free(error);
+        return 0;
+    }
+    xcb_cursor_t cursor = xcb_generate_id(c);
+    if (xcb_generic_error_t* error =
+            xcb_request_check(c, xcb_create_glyph_cursor_checked(c, cursor, font, font,
+                                                                 kLeftPointer, kLeftPointer + 1, 0,
+                                                                 0, 0, 0xFFFF, 0xFFFF, 0xFFFF))) {
+        std::free(error);
+        cursor = 0;
+    }
+    xcb_close_font(c, font);
+    return cursor;
+}
+
 std::shared_ptr<Connection> Connect(const char* name, std::string& why) {
     int screenNumber = 0;
     xcb_connection_t* c = xcb_connect(name, &screenNumber);
@@ -268,6 +291,7 @@ std::shared_ptr<Connection> Connect(const char* name, std::string& why) {
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
     x->gc = xcb_generate_id(c);
     xcb_create_gc(c, x->gc, x->screen->root, 0, nullptr);
+    x->arrow = ArrowCursor(c);
     DetectWindowManager(*x);
     LoadKeymap(*x);
     LoadDesktop(*x);
@@ -410,14 +434,17 @@ Shown& Create(Connection& x, const Want& want) {
         XCB_BACK_PIXMAP_NONE, s.overrideRedirect ? 1u : 0u,
         XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
             XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
-            XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+            XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+        x.arrow};
     xcb_create_window(x.c, XCB_COPY_FROM_PARENT, s.id, x.screen->root,
                       static_cast<std::int16_t>(want.rect.left),
                       static_cast<std::int16_t>(want.rect.top),
                       static_cast<std::uint16_t>(want.rect.right - want.rect.left),
                       static_cast<std::uint16_t>(want.rect.bottom - want.rect.top), 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, x.screen->root_visual,
-                      XCB_CW_BACK_PIXMAP | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+                      XCB_CW_BACK_PIXMAP | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK |
+                          (x.arrow != 0 ? XCB_CW_CURSOR : 0),
+                      values);
     x.byId[s.id] = want.hwnd;
     SetTitle(x, s.id, want.title);
     std::string wmClass = want.className + '\0' + want.className + '\0';
@@ -773,6 +800,23 @@ void SyncDisplay() {
                                  XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
         }
     }
+    // A grab needs the window on the screen, so it waits for the menu's first put.
+    if (x->grabFor != nullptr && x->grabTid == tid && !x->grabbed) {
+        auto menu = x->shown.find(HandleValue(x->grabFor));
+        if (menu != x->shown.end() && menu->second.mapped) {
+            // Not owner_events: every pointer event comes to the menu, whichever thread's
+            // window it is over.
+            auto reply = Take(xcb_grab_pointer_reply(
+                x->c,
+                xcb_grab_pointer(x->c, 0, menu->second.id,
+                                 XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+                                     XCB_EVENT_MASK_POINTER_MOTION,
+                                 XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE,
+                                 XCB_CURRENT_TIME),
+                nullptr));
+            x->grabbed = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+        }
+    }
     HWND& synced = x->syncedActive[tid];
     if (active != synced) {
         auto found = active != nullptr ? x->shown.find(HandleValue(active)) : x->shown.end();
@@ -782,6 +826,30 @@ void SyncDisplay() {
         synced = active;
     }
     xcb_flush(x->c);
+}
+
+void GrabPointerForMenu(HWND menu) {
+    auto x = Current();
+    if (!x || x->lost) {
+        return;
+    }
+    std::lock_guard lock(x->mutex);
+    if (menu != nullptr) {
+        x->grabFor = menu;
+        x->grabTid = CurrentThreadId();
+        x->grabbed = false;
+        return;
+    }
+    if (x->grabTid != CurrentThreadId()) {
+        return;
+    }
+    if (x->grabbed) {
+        xcb_ungrab_pointer(x->c, XCB_CURRENT_TIME);
+        xcb_flush(x->c);
+    }
+    x->grabFor = nullptr;
+    x->grabTid = 0;
+    x->grabbed = false;
 }
 
 bool WaitForDisplayInput() {

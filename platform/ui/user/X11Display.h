@@ -70,6 +70,7 @@ struct Connection {
     xcb_screen_t* screen = nullptr;
     xcb_window_t wakeWindow = 0; // unmapped; a message to it ends the reader
     xcb_gcontext_t gc = 0;
+    xcb_cursor_t arrow = 0; // the programs' only cursor; 0 when the server has no cursor font
     Atoms atoms;
     std::uint8_t randrEvent = 0; // first event number of RandR, 0 without it
     std::atomic<bool> windowManager{false};
@@ -83,6 +84,9 @@ struct Connection {
     std::deque<Event> events;
     std::map<DWORD, HWND> syncedActive;    // per thread: the window last given the X focus
     std::map<DWORD, ClickState> lastClick; // per thread: for the double-click rule
+    HWND grabFor = nullptr;                // the menu the pointer is to be grabbed for
+    DWORD grabTid = 0;                     // the thread tracking it
+    bool grabbed = false;                  // the server granted the grab
     Keymap keymap;
 };
 

@@ -103,6 +103,23 @@ bool IsDoubleClick(Connection& x, HWND target, UINT button, DWORD time, POINT sc
     return wanted;
 }
 
+// A notch of the wheel goes to the focus window, wherever the pointer is, as the platform sends
+// it; its lParam is the pointer's screen position.
+void OnWheel(const xcb_button_press_event_t& e, POINT screen, int delta) {
+    HWND target = nullptr;
+    {
+        std::lock_guard lock(S().mutex);
+        target = MyQueueLocked().focus;
+    }
+    if (target == nullptr) {
+        return;
+    }
+    const WPARAM keys = MouseKeys(e.state, XCB_MOTION_NOTIFY, 0);
+    PostInput(target, WM_MOUSEWHEEL,
+              MAKEWPARAM(static_cast<WORD>(keys), static_cast<WORD>(static_cast<short>(delta))),
+              MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)), screen);
+}
+
 void OnPointer(Connection& x, const xcb_button_press_event_t& e) {
     const std::uint8_t type = e.response_type & 0x7F;
     HWND top = WindowOf(x, e.event);
@@ -113,9 +130,16 @@ void OnPointer(Connection& x, const xcb_button_press_event_t& e) {
     SetCursorPos(screen.x, screen.y);
     UINT message = WM_MOUSEMOVE;
     UINT button = 0;
+    if (type != XCB_MOTION_NOTIFY && (e.detail == 4 || e.detail == 5)) {
+        // The wheel: X presses button 4 for a notch away from the person, 5 for one towards.
+        if (type == XCB_BUTTON_PRESS) {
+            OnWheel(e, screen, e.detail == 4 ? WHEEL_DELTA : -WHEEL_DELTA);
+        }
+        return;
+    }
     if (type != XCB_MOTION_NOTIFY) {
         if (e.detail < 1 || e.detail > 3) {
-            return; // wheel and extra buttons: nothing the programs read
+            return; // sideways scrolling and extra buttons: nothing the programs read
         }
         button = e.detail;
         const bool down = type == XCB_BUTTON_PRESS;

@@ -69,6 +69,26 @@ LRESULT CALLBACK CountingPainter(HWND window, UINT message, WPARAM wParam, LPARA
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+// Fills its whole client area with the colour in its GWLP_USERDATA, as a picture does, and
+// notes the order in which the windows were painted.
+std::vector<HWND> g_painted;
+LRESULT CALLBACK SolidPainter(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) {
+        g_painted.push_back(window);
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(window, &ps);
+        RECT r{};
+        GetClientRect(window, &r);
+        HBRUSH brush =
+            CreateSolidBrush(static_cast<COLORREF>(GetWindowLongPtrA(window, GWLP_USERDATA)));
+        FillRect(dc, &r, brush);
+        DeleteObject(brush);
+        EndPaint(window, &ps);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
 class Painting : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -82,6 +102,10 @@ protected:
         counting.lpfnWndProc = CountingPainter;
         counting.lpszClassName = "CountingPainter";
         RegisterClassA(&counting);
+        WNDCLASSA solid{};
+        solid.lpfnWndProc = SolidPainter;
+        solid.lpszClassName = "SolidPainter";
+        RegisterClassA(&solid);
     }
     std::string PathFor(const char* name) const { return m_root.Path() + "/" + name; }
     quillon::testing::TempRoot m_root;
@@ -149,6 +173,48 @@ TEST_F(Painting, InvalidationLeadsToOnePaintAndValidationToNone) {
     DispatchMessageA(&msg);
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
     DestroyWindow(w);
+}
+
+// Overlapping children, none clipping its siblings: whichever way the first paint is made, the
+// lower is painted first, so what shows is the z-order.
+TEST_F(Painting, OverlappingChildrenArePaintedBottomFirstSoTheUpperOneShows) {
+    const struct {
+        const char* way;
+        void (*paint)(HWND);
+    } ways[] = {
+        {"the message loop",
+         [](HWND) {
+             MSG msg;
+             while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                 DispatchMessageA(&msg);
+             }
+         }},
+        {"UpdateWindow", [](HWND parent) { UpdateWindow(parent); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        HWND parent = CreateWindowExA(0, "CountingPainter", "", WS_POPUP, 0, 0, 100, 80, nullptr,
+                                      nullptr, nullptr, nullptr);
+        ASSERT_NE(parent, nullptr);
+        // A key in front of the picture it stands on; the picture is also wider.
+        HWND upper = CreateWindowExA(0, "SolidPainter", "", WS_CHILD | WS_VISIBLE, 20, 20, 30, 20,
+                                     parent, nullptr, nullptr, nullptr);
+        HWND lower = CreateWindowExA(0, "SolidPainter", "", WS_CHILD | WS_VISIBLE, 10, 10, 70, 50,
+                                     parent, nullptr, nullptr, nullptr);
+        SetWindowLongPtrA(upper, GWLP_USERDATA, RGB(0, 0, 255));
+        SetWindowLongPtrA(lower, GWLP_USERDATA, RGB(255, 0, 0));
+        ASSERT_EQ(GetWindow(parent, GW_CHILD), upper) << "the first child created is the top";
+        g_painted.clear();
+        ShowWindow(parent, SW_SHOW);
+        ASSERT_TRUE(g_painted.empty()) << "painted before the paint pass";
+        way.paint(parent);
+        EXPECT_EQ(g_painted, (std::vector<HWND>{lower, upper}));
+        HDC dc = GetDC(parent);
+        EXPECT_EQ(GetPixel(dc, 30, 30), RGB(0, 0, 255)) << "the upper child where both stand";
+        EXPECT_EQ(GetPixel(dc, 70, 50), RGB(255, 0, 0)) << "the lower child beside it";
+        ReleaseDC(parent, dc);
+        DestroyWindow(parent);
+    }
 }
 
 TEST_F(Painting, HiddenWindowsAreNotAskedToPaint) {

@@ -18,6 +18,10 @@
 #include <thread>
 #include <vector>
 
+#if QUILLON_TEST_XFIXES
+#include <xcb/xfixes.h>
+#endif
+
 #include "XvfbServer.h"
 #include "platform/resources/Templates.h"
 #include "platform/testing/TempRoot.h"
@@ -61,6 +65,7 @@ bool Logged(UINT message) {
     case WM_ENDSESSION:
     case WM_ENTERSIZEMOVE:
     case WM_EXITSIZEMOVE:
+    case WM_MOUSEWHEEL:
         return true;
     default:
         return false;
@@ -663,6 +668,192 @@ TEST_F(X11Display, SubmenuOpensBesideItsRowAndItsRowsCanBeChosen) {
     EXPECT_EQ(beside.top, outer.top);
     EXPECT_EQ(FindWindowA("#32768", nullptr), nullptr);
     DestroyMenu(menu);
+}
+
+// Another program's window, mapped by the person's own connection, that notes the presses it
+// is given.
+class ForeignWindow {
+public:
+    ForeignWindow(XPerson& person, int x, int y, int width, int height,
+                  xcb_cursor_t cursor = XCB_NONE)
+        : m_person(person) {
+        xcb_connection_t* c = person.Connection();
+        m_id = xcb_generate_id(c);
+        const std::uint32_t values[] = {1, XCB_EVENT_MASK_BUTTON_PRESS, cursor};
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, m_id, person.Root(),
+                          static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                          static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                          XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK | XCB_CW_CURSOR, values);
+        xcb_map_window(c, m_id);
+        person.Sync();
+    }
+    ~ForeignWindow() {
+        xcb_destroy_window(m_person.Connection(), m_id);
+        m_person.Sync();
+    }
+    // The presses it was given since the last call.
+    int Presses() {
+        m_person.Sync();
+        int presses = 0;
+        while (xcb_generic_event_t* e = xcb_poll_for_event(m_person.Connection())) {
+            presses += (e->response_type & 0x7F) == XCB_BUTTON_PRESS;
+            std::free(e);
+        }
+        return presses;
+    }
+
+private:
+    XPerson& m_person;
+    xcb_window_t m_id = 0;
+};
+
+TEST_F(X11Display, PopupMenuHoldsThePointerSoAClickElsewhereClosesIt) {
+    HWND owner = Show("Menu owner", 40, 40);
+    HMENU menu = CreatePopupMenu();
+    AppendMenuA(menu, MF_STRING, 11, "First");
+    AppendMenuA(menu, MF_STRING, 12, "Second");
+    ForeignWindow other(*m_person, 700, 400, 200, 150);
+    const struct {
+        const char* where;
+        POINT at;
+    } clicks[] = {
+        {"on the bare screen", POINT{1100, 700}},
+        {"on another program's window", POINT{800, 470}},
+    };
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.where);
+        g_seen.clear();
+        std::atomic<bool> escaped{false};
+        Helper helper(
+            m_server->Name(), [] { return FindWindowA("#32768", nullptr); },
+            [&](XPerson& hand, HWND) {
+                hand.Click(click.at.x, click.at.y);
+                for (int i = 0; i < 200 && FindWindowA("#32768", nullptr) != nullptr; ++i) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+                if (FindWindowA("#32768", nullptr) != nullptr) {
+                    escaped = true;
+                    hand.Type(0xFF1B);
+                }
+            });
+        POINT at = ScreenOf(owner, POINT{50, 60});
+        EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, at.x, at.y, 0, owner, nullptr), 0);
+        ASSERT_TRUE(helper.Acted()) << "the menu never appeared";
+        EXPECT_FALSE(escaped) << "the click did not close the menu";
+        EXPECT_EQ(other.Presses(), 0) << "the click went past the menu";
+        EXPECT_TRUE(Messages(owner, {WM_LBUTTONDOWN, WM_LBUTTONUP}).empty());
+    }
+    // The pointer is let go with the menu.
+    m_person->Click(800, 470);
+    EXPECT_EQ(other.Presses(), 1);
+    DestroyMenu(menu);
+}
+
+#if QUILLON_TEST_XFIXES
+// The cursor the person sees where the pointer stands now: its hot spot, size and pixels.
+std::vector<std::uint32_t> CursorSeen(XPerson& person, int x, int y) {
+    person.MoveTo(x, y);
+    xcb_connection_t* c = person.Connection();
+    auto* version = xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 4, 0), nullptr);
+    std::free(version);
+    std::vector<std::uint32_t> seen;
+    auto* image = xcb_xfixes_get_cursor_image_reply(c, xcb_xfixes_get_cursor_image(c), nullptr);
+    if (image != nullptr) {
+        const std::uint32_t* pixels = xcb_xfixes_get_cursor_image_cursor_image(image);
+        seen = {image->xhot, image->yhot, image->width, image->height};
+        seen.insert(seen.end(), pixels,
+                    pixels + xcb_xfixes_get_cursor_image_cursor_image_length(image));
+        std::free(image);
+    }
+    return seen;
+}
+#endif
+
+// Over any window of ours, and over its menus, the person sees the arrow, not the root's cursor.
+TEST_F(X11Display, PointerShowsTheArrowOverOurWindows) {
+#if !QUILLON_TEST_XFIXES
+    GTEST_SKIP() << "built without xcb-xfixes (scripts/deps installs it): cursor not seen";
+#else
+    HWND w = Show("Cursor", 40, 40);
+    xcb_connection_t* c = m_person->Connection();
+    const xcb_font_t font = xcb_generate_id(c);
+    xcb_open_font(c, font, 6, "cursor");
+    const xcb_cursor_t arrow = xcb_generate_id(c);
+    xcb_create_glyph_cursor(c, arrow, font, font, 68, 69, 0, 0, 0, 0xFFFF, 0xFFFF, 0xFFFF);
+    ForeignWindow withArrow(*m_person, 900, 500, 100, 100, arrow);
+    const std::vector<std::uint32_t> expected = CursorSeen(*m_person, 950, 550);
+    ASSERT_FALSE(expected.empty()) << "XFIXES shows no cursor";
+    const std::vector<std::uint32_t> bare = CursorSeen(*m_person, 1200, 750);
+    ASSERT_NE(bare, expected) << "the bare screen already shows the arrow: nothing to tell apart";
+    const POINT client = ScreenOf(w, POINT{100, 100});
+    EXPECT_EQ(CursorSeen(*m_person, client.x, client.y), expected) << "over the client area";
+    RECT frame{};
+    GetWindowRect(w, &frame);
+    EXPECT_EQ(CursorSeen(*m_person, frame.left + 60, frame.top + 8), expected)
+        << "over the caption";
+
+    HMENU menu = CreatePopupMenu();
+    AppendMenuA(menu, MF_STRING, 11, "First");
+    std::vector<std::uint32_t> overMenu;
+    Helper helper(
+        m_server->Name(), [] { return FindWindowA("#32768", nullptr); },
+        [&](XPerson& hand, HWND popup) {
+            RECT r{};
+            GetWindowRect(popup, &r);
+            overMenu = CursorSeen(hand, r.left + 20, r.top + 10);
+            hand.Type(0xFF1B);
+        });
+    TrackPopupMenu(menu, TPM_RETURNCMD, client.x, client.y, 0, w, nullptr);
+    ASSERT_TRUE(helper.Acted());
+    EXPECT_EQ(overMenu, expected) << "over a menu";
+    DestroyMenu(menu);
+    xcb_free_cursor(c, arrow);
+    xcb_close_font(c, font);
+#endif
+}
+
+// The wheel turns to the focus window wherever the pointer is, and what it does not handle goes
+// on to its parent.
+TEST_F(X11Display, WheelNotchesGoToTheFocusWindowAndUpToItsParent) {
+    HWND w = Show("Wheel", 40, 40);
+    HWND other = Show("Beside", 500, 40);
+    HWND child = CreateWindowExA(0, "X11Plain", "", WS_CHILD | WS_VISIBLE, 10, 10, 60, 40, w,
+                                 nullptr, nullptr, nullptr);
+    SetActiveWindow(w);
+    SetFocus(child);
+    Settle();
+    g_seen.clear();
+    const POINT overParent = ScreenOf(w, POINT{200, 150});
+    const POINT overOther = ScreenOf(other, POINT{100, 100});
+    m_person->Click(overParent.x, overParent.y, 4);
+    m_person->Click(overOther.x, overOther.y, 5);
+    ASSERT_TRUE(PumpUntil([&] { return Messages(w, {WM_MOUSEWHEEL}).size() == 2; }));
+    Settle();
+    const struct {
+        HWND window;
+        int delta;
+        POINT at;
+    } expected[] = {{child, WHEEL_DELTA, overParent},
+                    {w, WHEEL_DELTA, overParent},
+                    {child, -WHEEL_DELTA, overOther},
+                    {w, -WHEEL_DELTA, overOther}};
+    std::vector<Seen> wheel;
+    for (const Seen& s : g_seen) {
+        if (s.message == WM_MOUSEWHEEL) {
+            wheel.push_back(s);
+        }
+    }
+    ASSERT_EQ(wheel.size(), std::size(expected));
+    for (size_t i = 0; i < wheel.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(wheel[i].window, expected[i].window);
+        EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheel[i].wParam), expected[i].delta);
+        EXPECT_EQ(LOWORD(wheel[i].wParam), 0) << "no button or key held";
+        EXPECT_EQ(GET_X_LPARAM(wheel[i].lParam), expected[i].at.x) << "screen coordinates";
+        EXPECT_EQ(GET_Y_LPARAM(wheel[i].lParam), expected[i].at.y);
+    }
+    EXPECT_TRUE(Messages(other, {WM_MOUSEWHEEL, WM_LBUTTONDOWN}).empty());
 }
 
 TEST_F(X11Display, MessageBoxShowsOnXAndAnswersThePersonsChoice) {
