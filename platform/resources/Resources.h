@@ -74,9 +74,12 @@ extern "C" [[gnu::visibility("hidden")]] void* __dso_handle;
 namespace quillon {
 
 // The module this code is linked into: the program, or the shared object calling it. Hidden so
-// that each object keeps its own copy instead of sharing the first one the loader finds.
+// that each object keeps its own copy instead of sharing the first one the loader finds. Looked
+// up once: the lookup takes the loader's lock, and pages ask for every string. The copy lives in
+// the object itself, so it cannot outlive the load it was found in; a reload finds it anew.
 [[gnu::visibility("hidden")]] inline HINSTANCE ThisModule() {
-    return ModuleOfAddress(&__dso_handle);
+    static const HINSTANCE module = ModuleOfAddress(&__dso_handle);
+    return module;
 }
 
 } // namespace quillon

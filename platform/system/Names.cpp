@@ -28,8 +28,9 @@ std::string LookUpOsUserName(uid_t uid) {
     return std::to_string(uid);
 }
 
-// The user database answers slowly and the web extensions ask on every request, so the name
-// is looked up once per effective user.
+// The user database answers slowly, the conversion opens a converter, and the web extensions
+// ask on every request; so the name is looked up and converted once per effective user.
+// Callers keep the name as CP932 text; a name with no CP932 form is passed on unchanged.
 std::string OsUserName() {
     static std::mutex mutex;
     static uid_t cachedUid = static_cast<uid_t>(-1);
@@ -37,7 +38,9 @@ std::string OsUserName() {
     uid_t uid = geteuid();
     std::lock_guard lock(mutex);
     if (uid != cachedUid || cachedName.empty()) {
-        cachedName = LookUpOsUserName(uid);
+        std::string name = LookUpOsUserName(uid);
+        quillon::ConversionResult cp932 = quillon::Utf8ToCp932(name);
+        cachedName = cp932.ok ? cp932.text : name;
         cachedUid = uid;
     }
     return cachedName;
@@ -81,11 +84,6 @@ BOOL GetUserNameA(LPSTR buffer, LPDWORD size) {
     if (name.empty()) {
         SetLastError(kErrorNoneMapped);
         return FALSE;
-    }
-    // Callers keep the name as CP932 text; a name with no CP932 form is passed on unchanged.
-    quillon::ConversionResult cp932 = quillon::Utf8ToCp932(name);
-    if (cp932.ok) {
-        name = cp932.text;
     }
     if (buffer == nullptr || *size < name.size() + 1) {
         *size = static_cast<DWORD>(name.size() + 1);

@@ -186,6 +186,33 @@ TEST(FindResourceA, TablesGoAwayWithTheirModule) {
     FreeLibrary(again);
 }
 
+TEST(ThisModule, IsTheCurrentLoadAfterAReload) {
+    quillon::testing::EnvironmentGuard environment;
+    setenv("QUILLON_LIBDIR", QUILLON_TEST_MODULES, 1);
+    using ModuleFn = HINSTANCE (*)();
+    HMODULE first = LoadLibraryA("ALPHA.DLL");
+    ASSERT_NE(first, nullptr);
+    auto self = Proc<ModuleFn>(GetProcAddress(first, "OwnModule"));
+    ASSERT_TRUE(self);
+    EXPECT_EQ(self(), first);
+    ASSERT_TRUE(FreeLibrary(first));
+    // Another object loaded meanwhile moves the next load of alpha to other places.
+    HMODULE other = LoadLibraryA("beta.dll");
+    ASSERT_NE(other, nullptr);
+    HMODULE again = LoadLibraryA("ALPHA.DLL");
+    ASSERT_NE(again, nullptr);
+    self = Proc<ModuleFn>(GetProcAddress(again, "OwnModule"));
+    ASSERT_TRUE(self);
+    EXPECT_EQ(self(), again);
+    char buffer[64];
+    auto string = Proc<int (*)(UINT, char*, int)>(GetProcAddress(again, "OwnString"));
+    ASSERT_TRUE(string);
+    EXPECT_EQ(string(1, buffer, sizeof buffer), 12);
+    EXPECT_EQ(std::string(buffer), "alpha string");
+    FreeLibrary(again);
+    FreeLibrary(other);
+}
+
 TEST(ThisModule, IsTheProgramInTheProgram) {
     EXPECT_EQ(quillon::ThisModule(), GetModuleHandleA(nullptr));
 }

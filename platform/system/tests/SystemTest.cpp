@@ -1,7 +1,10 @@
+#include <atomic>
 #include <cctype>
 #include <cstring>
+#include <dlfcn.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <pwd.h>
 #include <string>
 #include <sys/stat.h>
@@ -10,6 +13,7 @@
 #include <vector>
 
 #include "platform/system/System.h"
+#include "platform/text/Cp932.h"
 #include "platform/testing/TempRoot.h"
 
 TEST(LastError, IsKeptPerThread) {
@@ -111,6 +115,37 @@ TEST(GetUserNameA, IsTheOsUserWithTheSizeRules) {
     DWORD size = 0;
     EXPECT_FALSE(GetUserNameA(nullptr, &size));
     EXPECT_EQ(size, needed);
+}
+
+// Every converter this process opens, counted on the way to the C library's.
+std::atomic<int> g_convertersOpened{0};
+
+extern "C" iconv_t iconv_open(const char* to, const char* from) {
+    using Open = iconv_t (*)(const char*, const char*);
+    static const Open real = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "iconv_open"));
+    ++g_convertersOpened;
+    return real(to, from);
+}
+
+TEST(GetUserNameA, OpensNoConverterOnceItHasAnswered) {
+    char name[300];
+    DWORD size = sizeof name;
+    ASSERT_TRUE(GetUserNameA(name, &size));
+    const std::string first = name;
+    // Proves the counter sees the library's conversions at all.
+    int before = g_convertersOpened;
+    ASSERT_TRUE(quillon::Utf8ToCp932("x").ok);
+    ASSERT_GT(g_convertersOpened, before);
+
+    before = g_convertersOpened;
+    for (int i = 0; i < 100; ++i) {
+        size = sizeof name;
+        ASSERT_TRUE(GetUserNameA(name, &size));
+        ASSERT_EQ(std::string(name), first);
+    }
+    // The web extensions ask on every request; a converter each time was a twentieth of a
+    // status page's cost.
+    EXPECT_EQ(g_convertersOpened - before, 0);
 }
 
 TEST(GlobalAlloc, ZeroInitFixedBlocks) {
