@@ -9,6 +9,7 @@ BlockingPool::BlockingPool(unsigned maxThreads, unsigned ready, std::chrono::mil
     if (m_ready > 0) {
         std::lock_guard lock(m_mutex);
         m_starting = m_ready;
+        m_readyLeft = m_ready;
         m_spawner = std::thread([this] { Spawn(); });
     }
 }
@@ -62,10 +63,13 @@ void BlockingPool::Spawn() {
         if (self != m_threads.end())
             made = std::thread([this, self] { Run(self); });
         lock.lock();
+        // The new thread looks at the queue before it first waits, so no idle one is woken:
+        // waking them all for each thread made cost the ready ones a wake-up per pair.
         if (self != m_threads.end()) {
             *self = std::move(made);
             --m_starting;
-            m_work.notify_all();
+            if (m_readyLeft > 0 && --m_readyLeft == 0)
+                m_readyMade.notify_all();
         }
     }
 }
@@ -97,6 +101,11 @@ void BlockingPool::Run(Worker self) {
     m_spawn.notify_one();
 }
 
+void BlockingPool::WaitReady() {
+    std::unique_lock lock(m_mutex);
+    m_readyMade.wait(lock, [this] { return m_readyLeft == 0 || m_stopping; });
+}
+
 void BlockingPool::Join() {
     std::thread spawner;
     {
@@ -106,6 +115,7 @@ void BlockingPool::Join() {
     }
     m_spawn.notify_all();
     m_work.notify_all();
+    m_readyMade.notify_all();
     // The spawner makes the threads it was asked for, joins the ended ones and stops: after it
     // no thread is made and every handle is in place.
     if (spawner.joinable())

@@ -28,6 +28,8 @@ public:
 
     // Past the limit, calls wait for a thread in the order they came.
     void Post(std::function<void()> task);
+    // Returns once the ready threads are made, so that calls posted afterwards find them.
+    void WaitReady();
     // Runs what was posted to its end, then ends every thread; later posts are dropped.
     void Join();
 
@@ -42,6 +44,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_work;
     std::condition_variable m_spawn;
+    std::condition_variable m_readyMade;
     std::deque<std::function<void()>> m_tasks;
     std::list<std::thread> m_threads;
     std::vector<Worker> m_finished;
@@ -50,6 +53,7 @@ private:
     unsigned m_ready;
     unsigned m_idle = 0;
     unsigned m_starting = 0;
+    unsigned m_readyLeft = 0; // ready threads not made yet
     std::chrono::milliseconds m_idleEnd;
     bool m_stopping = false;
 };

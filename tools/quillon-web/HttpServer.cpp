@@ -187,6 +187,9 @@ bool HttpServer::Start() {
         m_impl->loops.push_back(std::move(loop));
     }
     m_impl->port = port;
+    // A burst of calls right after the start finds the ready threads waiting rather than each
+    // waiting for one to be made, which on a loaded machine takes a while.
+    m_impl->workers.WaitReady();
     for (auto& loop : m_impl->loops) {
         m_impl->Accept(*loop);
         m_impl->Sweep(*loop);
@@ -201,10 +204,12 @@ std::uint16_t HttpServer::Port() const {
     return m_impl->port;
 }
 
-void HttpServer::RunUntilSignalled() {
+void HttpServer::RunUntilSignalled(const std::function<void()>& ready) {
     asio::io_context signals;
     asio::signal_set set(signals, SIGINT, SIGTERM);
     set.async_wait([](const boost::system::error_code&, int) {});
+    if (ready)
+        ready();
     signals.run();
     Stop();
 }

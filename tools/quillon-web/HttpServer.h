@@ -3,6 +3,7 @@
 // and write; and a pool of threads for the calls that may block.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -29,7 +30,9 @@ public:
     // The port actually bound (differs from the option when that was 0).
     std::uint16_t Port() const;
     // Serves until SIGINT or SIGTERM, then stops accepting, lets running calls end and returns.
-    void RunUntilSignalled();
+    // ready runs once the signals are caught: a signal sent as soon as it has announced the
+    // server stops it cleanly instead of killing it.
+    void RunUntilSignalled(const std::function<void()>& ready = {});
     void Stop();
 
 private:

@@ -49,9 +49,10 @@ int main(int argc, char** argv) {
     std::string host = options->server.address;
     if (host.find(':') != std::string::npos)
         host = "[" + host + "]";
-    std::cout << "quillon-web: serving http://" << host << ":" << server.Port() << "/quillon/"
-              << " (machine root " << quillon::MachineRoot() << ")" << std::endl;
-    server.RunUntilSignalled();
+    server.RunUntilSignalled([&] {
+        std::cout << "quillon-web: serving http://" << host << ":" << server.Port()
+                  << "/quillon/ (machine root " << quillon::MachineRoot() << ")" << std::endl;
+    });
     std::cout << "quillon-web: stopped" << std::endl;
     return 0;
 }

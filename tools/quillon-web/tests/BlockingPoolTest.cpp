@@ -91,9 +91,7 @@ TEST(BlockingPool, IdleThreadsEndAndNewOnesComeWhenNeeded) {
 
 TEST(BlockingPool, ReadyThreadsWaitFromTheStartAndStay) {
     BlockingPool pool(8, 3, 20ms);
-    auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (pool.Threads() != 3 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(10ms);
+    pool.WaitReady();
     EXPECT_EQ(pool.Threads(), 3u);
     Gate gate;
     for (int i = 0; i < 5; ++i)
@@ -101,7 +99,7 @@ TEST(BlockingPool, ReadyThreadsWaitFromTheStartAndStay) {
     EXPECT_TRUE(gate.WaitRunning(5));
     gate.Open();
     // The two made past the ready ones end when idle; the ready ones stay.
-    deadline = std::chrono::steady_clock::now() + 10s;
+    auto deadline = std::chrono::steady_clock::now() + 10s;
     while (pool.Threads() != 3 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(10ms);
     std::this_thread::sleep_for(100ms);

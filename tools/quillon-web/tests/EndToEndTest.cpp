@@ -287,6 +287,21 @@ TEST_F(EndToEnd, OutOfDescriptorsTheHostWaitsQuietlyAndKeepsServing) {
     EXPECT_EQ(after.status, 200) << after.statusLine << "\n" << m_host->Errors().substr(0, 2000);
 }
 
+std::size_t ThreadsOf(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Threads:", 0) == 0)
+            return std::stoul(line.substr(8));
+    return 0;
+}
+
+TEST_F(EndToEnd, TheThreadsForWaitingPagesAreReadyOnceTheHostServes) {
+    // A burst of waiting pages at once after the start finds them rather than waiting for each
+    // to be made, which took seconds on a loaded machine.
+    EXPECT_GE(ThreadsOf(m_host->Pid()), 128u);
+}
+
 TEST_F(EndToEnd, PagesWaitingForASlowPrinterHoldUpNoOtherPage) {
     const std::string slow = "Slow Laser";
     {
@@ -317,6 +332,16 @@ TEST_F(EndToEnd, PagesWaitingForASlowPrinterHoldUpNoOtherPage) {
     EXPECT_LT(refreshed.seconds, 4.5);
     for (const HttpAnswer& a : waiting)
         EXPECT_EQ(a.status, 200) << a.statusLine;
+}
+
+TEST(EndToEndStart, ASignalAsSoonAsTheHostServesStopsItCleanly) {
+    quillon::testing::TempRoot root;
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        HostProcess host(root.Path());
+        ASSERT_TRUE(host.Started()) << host.Errors();
+        EXPECT_EQ(host.Stop(), 0) << host.Errors();
+    }
 }
 
 TEST(EndToEndStart, UnusableAddressIsReportedAndEndsTheHost) {
