@@ -5,6 +5,7 @@
 #include "platform/ui/controls/ClassicDraw.h"
 #include "platform/ui/controls/ControlState.h"
 #include "platform/ui/controls/ControlSupport.h"
+#include "platform/ui/user/Display.h"
 
 #include <algorithm>
 #include <cstring>
@@ -117,6 +118,7 @@ void HideList(ComboState& st) {
     if (st.list != nullptr) {
         SetWindowPos(st.list, nullptr, 0, 0, 0, 0,
                      SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_HIDEWINDOW);
+        quillon::ui::HoldPointerOutside(st.list, false);
     }
 }
 
@@ -131,6 +133,11 @@ void Drop(HWND hwnd, ComboState& st) {
     st.dropped = true;
     ScrollIntoList(hwnd, st);
     ShowList(hwnd, st);
+    if (st.list != nullptr) {
+        // A click on the bare screen or another program's window closes the list as one on our
+        // own windows can, and reaches nothing else.
+        quillon::ui::HoldPointerOutside(st.list, true);
+    }
     Repaint(hwnd, st);
     // The nested loop starts once the caller's own handling is done, so that what it does
     // right after opening the list (choosing the entry shown first) takes effect first.
@@ -397,6 +404,7 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 
     case WM_NCDESTROY:
         if (st->list != nullptr && IsWindow(st->list)) {
+            quillon::ui::HoldPointerOutside(st->list, false);
             DestroyWindow(st->list);
         }
         st->list = nullptr;
@@ -734,6 +742,20 @@ LRESULT CALLBACK ComboListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
                 PaintList(hwnd, hdc, combo, *st);
             }
         });
+
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONDBLCLK:
+    case WM_NCMBUTTONDOWN:
+    case WM_NCMBUTTONDBLCLK:
+        if (wParam == HTNOWHERE && st && st->dropped) {
+            // A press outside our windows, held for the dropped list (see Drop): it abandons
+            // the choice, as a click that takes the focus elsewhere does.
+            CloseUp(combo, *st, false);
+            return 0;
+        }
+        return DefWindowProcA(hwnd, message, wParam, lParam);
 
     case WM_LBUTTONUP:
         if (st && st->dropped) {

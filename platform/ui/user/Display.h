@@ -15,6 +15,13 @@ namespace quillon::ui {
 // True while top-level windows are shown on an X server.
 bool DisplayIsX11();
 
+// While `popup`, a top-level pop-up of ours, is on X, a press that falls outside every window of
+// this program comes to it, as a non-client press at a point outside it (HTNOWHERE), instead of
+// reaching whatever stands there: the bare screen, or another program's window, which sees
+// nothing of it. What falls on our own windows goes where it always goes. `hold` false lets the
+// pointer go again. Nothing happens while headless, where nothing but our windows takes input.
+void HoldPointerOutside(HWND popup, bool hold);
+
 } // namespace quillon::ui
 
 namespace quillon::ui::testing {

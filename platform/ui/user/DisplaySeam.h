@@ -35,8 +35,9 @@ UINT TrackMenuOnDisplay(HMENU menu, UINT flags, int x, int y, HWND owner);
 
 // While a pop-up menu is tracked the pointer is the menu's, wherever it is, as X menus have it:
 // a click outside every window of ours reaches the menu (and closes it) instead of whatever
-// stands there. `menu` is the menu's first level; nullptr lets the pointer go. Only called
-// while DisplayActive().
+// stands there. `menu` is the menu's first level; nullptr lets the pointer go, to a dropped
+// list's hold (HoldPointerOutside in Display.h) when one is up. Only called while
+// DisplayActive().
 void GrabPointerForMenu(HWND menu);
 
 // Shows a message box to the person at the display (see DisplayMessageBox.cpp) and answers the

@@ -32,6 +32,7 @@ namespace quillon::ui {
 bool DisplayIsX11() {
     return false;
 }
+void HoldPointerOutside(HWND, bool) {}
 
 namespace testing {
 bool UseX11Display(const char*) {

@@ -571,6 +571,47 @@ void RequestFocus(Connection& x, const Shown& s) {
     xcb_set_input_focus(x.c, XCB_INPUT_FOCUS_PARENT, s.id, XCB_CURRENT_TIME);
 }
 
+// Brings the server's pointer grab in step with what is asked. A menu's grab is not
+// owner_events: every pointer event comes to the menu, whichever thread's window it is over. A
+// pop-up's is: our own windows keep their events, and only what falls outside them comes to
+// the pop-up. A grab needs its window on the screen, so one not mapped yet waits for its first
+// put, and the grab held until then stays.
+void UpdateGrabLocked(Connection& x) {
+    const bool menu = x.menuGrab != nullptr;
+    const HWND wanted = menu ? x.menuGrab : x.outsideGrab;
+    xcb_window_t on = 0;
+    if (wanted != nullptr) {
+        auto found = x.shown.find(HandleValue(wanted));
+        if (found == x.shown.end() || !found->second.mapped) {
+            return;
+        }
+        on = found->second.id;
+    }
+    if (on == x.grabbedOn && (on == 0 || x.grabbedOwnerEvents == !menu)) {
+        return;
+    }
+    if (on == 0) {
+        // Waited for, so that the person's next click, whoever sends it, finds the pointer free.
+        std::free(xcb_request_check(x.c, xcb_ungrab_pointer_checked(x.c, XCB_CURRENT_TIME)));
+        x.grabbedOn = 0;
+        return;
+    }
+    auto reply = Take(xcb_grab_pointer_reply(
+        x.c,
+        xcb_grab_pointer(x.c, menu ? 0 : 1, on,
+                         XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+                             XCB_EVENT_MASK_POINTER_MOTION,
+                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE,
+                         XCB_CURRENT_TIME),
+        nullptr));
+    const bool granted = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+    if (!granted && x.grabbedOn != 0) {
+        xcb_ungrab_pointer(x.c, XCB_CURRENT_TIME); // not for what is asked now
+    }
+    x.grabbedOn = granted ? on : 0;
+    x.grabbedOwnerEvents = !menu;
+}
+
 } // namespace
 
 xcb_keysym_t Keymap::Sym(xcb_keycode_t code, int column) const {
@@ -715,6 +756,13 @@ void SyncDisplay() {
         const bool alive = std::any_of(wants.begin(), wants.end(),
                                        [&](const Want& w) { return w.hwnd == it->second.hwnd; });
         if (it->second.tid == tid && !alive) {
+            // The server lets a grab go with its window.
+            if (it->second.id == x->grabbedOn) {
+                x->grabbedOn = 0;
+            }
+            if (it->second.hwnd == x->outsideGrab) {
+                x->outsideGrab = nullptr;
+            }
             x->byId.erase(it->second.id);
             xcb_destroy_window(x->c, it->second.id);
             it = x->shown.erase(it);
@@ -748,6 +796,9 @@ void SyncDisplay() {
             if (found != x->shown.end() && found->second.mapped) {
                 xcb_unmap_window(x->c, found->second.id);
                 found->second.mapped = false;
+                if (found->second.id == x->grabbedOn) {
+                    x->grabbedOn = 0; // and so does it when the window leaves the screen
+                }
             }
             continue;
         }
@@ -800,23 +851,7 @@ void SyncDisplay() {
                                  XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
         }
     }
-    // A grab needs the window on the screen, so it waits for the menu's first put.
-    if (x->grabFor != nullptr && x->grabTid == tid && !x->grabbed) {
-        auto menu = x->shown.find(HandleValue(x->grabFor));
-        if (menu != x->shown.end() && menu->second.mapped) {
-            // Not owner_events: every pointer event comes to the menu, whichever thread's
-            // window it is over.
-            auto reply = Take(xcb_grab_pointer_reply(
-                x->c,
-                xcb_grab_pointer(x->c, 0, menu->second.id,
-                                 XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
-                                     XCB_EVENT_MASK_POINTER_MOTION,
-                                 XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE,
-                                 XCB_CURRENT_TIME),
-                nullptr));
-            x->grabbed = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
-        }
-    }
+    UpdateGrabLocked(*x);
     HWND& synced = x->syncedActive[tid];
     if (active != synced) {
         auto found = active != nullptr ? x->shown.find(HandleValue(active)) : x->shown.end();
@@ -835,21 +870,16 @@ void GrabPointerForMenu(HWND menu) {
     }
     std::lock_guard lock(x->mutex);
     if (menu != nullptr) {
-        x->grabFor = menu;
-        x->grabTid = CurrentThreadId();
-        x->grabbed = false;
+        x->menuGrab = menu;
+        x->menuGrabTid = CurrentThreadId();
+    } else if (x->menuGrabTid == CurrentThreadId()) {
+        x->menuGrab = nullptr;
+        x->menuGrabTid = 0;
+    } else {
         return;
     }
-    if (x->grabTid != CurrentThreadId()) {
-        return;
-    }
-    if (x->grabbed) {
-        xcb_ungrab_pointer(x->c, XCB_CURRENT_TIME);
-        xcb_flush(x->c);
-    }
-    x->grabFor = nullptr;
-    x->grabTid = 0;
-    x->grabbed = false;
+    UpdateGrabLocked(*x);
+    xcb_flush(x->c);
 }
 
 bool WaitForDisplayInput() {
@@ -897,6 +927,23 @@ namespace quillon::ui {
 
 bool DisplayIsX11() {
     return x11::Current() != nullptr;
+}
+
+void HoldPointerOutside(HWND popup, bool hold) {
+    auto x = x11::Current();
+    if (!x || x->lost || popup == nullptr) {
+        return;
+    }
+    std::lock_guard lock(x->mutex);
+    if (hold) {
+        x->outsideGrab = popup;
+    } else if (x->outsideGrab == popup) {
+        x->outsideGrab = nullptr;
+    } else {
+        return;
+    }
+    x11::UpdateGrabLocked(*x);
+    xcb_flush(x->c);
 }
 
 namespace testing {

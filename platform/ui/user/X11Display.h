@@ -84,9 +84,13 @@ struct Connection {
     std::deque<Event> events;
     std::map<DWORD, HWND> syncedActive;    // per thread: the window last given the X focus
     std::map<DWORD, ClickState> lastClick; // per thread: for the double-click rule
-    HWND grabFor = nullptr;                // the menu the pointer is to be grabbed for
-    DWORD grabTid = 0;                     // the thread tracking it
-    bool grabbed = false;                  // the server granted the grab
+    // The pointer grab: a tracked menu's comes before a dropped list's, which only takes what
+    // falls outside our windows. The server's grab follows them (see UpdateGrabLocked).
+    HWND menuGrab = nullptr;         // the menu the pointer is to be grabbed for
+    DWORD menuGrabTid = 0;           // the thread tracking it
+    HWND outsideGrab = nullptr;      // the pop-up that takes presses outside our windows
+    xcb_window_t grabbedOn = 0;      // the window the server granted the grab on, 0 for none
+    bool grabbedOwnerEvents = false; // granted with our own windows' events left to them
     Keymap keymap;
 };
 

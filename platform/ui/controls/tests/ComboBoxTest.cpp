@@ -1,5 +1,6 @@
 #include "platform/ui/controls/ComboBox.h"
 #include "platform/ui/controls/tests/MessageLog.h"
+#include "platform/ui/user/Testing.h"
 
 #include <string>
 
@@ -155,6 +156,26 @@ TEST_F(ComboBoxTest, LosingTheFocusWhileOpenCancelsAndCloses) {
                                                {WM_COMMAND, CBN_KILLFOCUS},
                                            }));
     Pump(); // the nested loop sees the list closed and ends
+}
+
+// On X the list holds the pointer while it is dropped (ComboBoxOnXTest); a click on our own
+// windows must still be as here.
+TEST_F(ComboBoxTest, ClickOnAnotherControlWhileOpenClosesTheListAndReachesTheControl) {
+    HWND ok = m_parent.AddControl(WC_BUTTONA, "OK", BS_PUSHBUTTON, 1, 250, 10, 80, 24);
+    SendMessageA(m_combo, CB_SHOWDROPDOWN, TRUE, 0);
+    quillon::ui::testing::Click(ok, POINT{40, 12});
+
+    Pump();
+
+    EXPECT_EQ(SendMessageA(m_combo, CB_GETDROPPEDSTATE, 0, 0), FALSE);
+    EXPECT_EQ(GetFocus(), ok);
+    EXPECT_TRUE(SequenceIs(m_parent.Log(), {
+                                               {WM_COMMAND, CBN_DROPDOWN},
+                                               {WM_COMMAND, CBN_SELENDCANCEL},
+                                               {WM_COMMAND, CBN_CLOSEUP},
+                                               {WM_COMMAND, CBN_KILLFOCUS},
+                                               {WM_COMMAND, BN_CLICKED},
+                                           }));
 }
 
 TEST_F(ComboBoxTest, ParentThatHidesTheListOnCloseUpIsSafe) {

@@ -750,6 +750,86 @@ TEST_F(X11Display, PopupMenuHoldsThePointerSoAClickElsewhereClosesIt) {
     DestroyMenu(menu);
 }
 
+// A pop-up that notes the presses it is given, and otherwise does nothing with them.
+LRESULT CALLBACK HeldProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCLBUTTONDOWN || message == WM_LBUTTONDOWN) {
+        g_seen.push_back({window, message, wParam, lParam});
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// A dropped list's hold: what falls outside our windows comes to the pop-up, what falls on them
+// goes where it always goes, and a menu tracked meanwhile has the pointer to itself.
+TEST_F(X11Display, PopupHeldForPressesOutsideGetsThemAndOurWindowsKeepTheirs) {
+    HWND owner = Show("Holder", 40, 40);
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = HeldProc;
+    wc.lpszClassName = "X11Held";
+    RegisterClassA(&wc);
+    HWND popup = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "X11Held", "", WS_POPUP, 60, 300,
+                                 150, 100, owner, nullptr, nullptr, nullptr);
+    m_windows.push_back(popup);
+    ShowWindow(popup, SW_SHOWNA);
+    ASSERT_TRUE(PumpUntil([&] { return ui::testing::X11WindowOf(popup) != 0; }));
+    ForeignWindow other(*m_person, 700, 400, 200, 150);
+    ui::HoldPointerOutside(popup, true);
+    Settle();
+    const POINT onOwner = ScreenOf(owner, POINT{100, 100});
+    const struct {
+        const char* where;
+        POINT at;
+        HWND window;  // the window given the press
+        UINT message; // as what
+    } clicks[] = {
+        {"on the bare screen", POINT{1100, 700}, popup, WM_NCLBUTTONDOWN},
+        {"on another program's window", POINT{800, 470}, popup, WM_NCLBUTTONDOWN},
+        {"on a window of ours", onOwner, owner, WM_LBUTTONDOWN},
+    };
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.where);
+        g_seen.clear();
+        m_person->Click(click.at.x, click.at.y);
+        ASSERT_TRUE(PumpUntil([&] {
+            return !Messages(click.window, {WM_NCLBUTTONDOWN, WM_LBUTTONDOWN}).empty();
+        }));
+        Settle();
+        EXPECT_EQ(Messages(click.window, {WM_NCLBUTTONDOWN, WM_LBUTTONDOWN}),
+                  std::vector<UINT>{click.message});
+        EXPECT_EQ(
+            Messages(click.window == popup ? owner : popup, {WM_NCLBUTTONDOWN, WM_LBUTTONDOWN}),
+            std::vector<UINT>{});
+        if (click.window == popup) {
+            const Seen& press = g_seen.back();
+            EXPECT_EQ(press.wParam, static_cast<WPARAM>(HTNOWHERE));
+            EXPECT_EQ(GET_X_LPARAM(press.lParam), click.at.x) << "screen coordinates";
+            EXPECT_EQ(GET_Y_LPARAM(press.lParam), click.at.y);
+        }
+        EXPECT_EQ(other.Presses(), 0) << "the click went past the pop-up";
+    }
+
+    // A menu over the hold takes the click; the hold is back when it closes.
+    HMENU menu = CreatePopupMenu();
+    AppendMenuA(menu, MF_STRING, 11, "First");
+    g_seen.clear();
+    Helper helper(
+        m_server->Name(), [] { return FindWindowA("#32768", nullptr); },
+        [](XPerson& hand, HWND) { hand.Click(1100, 700); });
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, onOwner.x, onOwner.y, 0, owner, nullptr), 0);
+    ASSERT_TRUE(helper.Acted()) << "the menu never appeared";
+    DestroyMenu(menu);
+    Settle();
+    EXPECT_TRUE(Messages(popup, {WM_NCLBUTTONDOWN}).empty()) << "the menu's click";
+    m_person->Click(1100, 700);
+    EXPECT_TRUE(PumpUntil([&] { return Messages(popup, {WM_NCLBUTTONDOWN}).size() == 1; }));
+    EXPECT_EQ(other.Presses(), 0);
+
+    // Let go: the other window gets its clicks again.
+    ui::HoldPointerOutside(popup, false);
+    m_person->Click(800, 470);
+    EXPECT_EQ(other.Presses(), 1);
+}
+
 #if QUILLON_TEST_XFIXES
 // The cursor the person sees where the pointer stands now: its hot spot, size and pixels.
 std::vector<std::uint32_t> CursorSeen(XPerson& person, int x, int y) {
