@@ -146,6 +146,36 @@ TEST_F(VellumOnX, ThePanelFirstShowsAsTheHeadlessImageShowsIt) {
     ExpectScreenLikeHeadless("vellum-first");
 }
 
+// A click on a mode key switches the mode: keys go and come on the panel, which stays the
+// active window, its caption drawn active, every key in front of its picture.
+TEST_F(VellumOnX, AModeKeyClickedLeavesThePanelActiveAndItsKeysShown) {
+    ClickKey(IDC_MODE_JOB_COMBINE);
+    ASSERT_TRUE(
+        PumpUntil([&] { return m_panel->GetModeId() == static_cast<int>(IDC_MODE_JOB_COMBINE); }));
+    PumpFor(200);
+    EXPECT_EQ(GetActiveWindow(), Panel());
+    EXPECT_EQ(m_person->Focus(), ui::X11WindowOf(Panel()));
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> shown = m_person->Capture(ui::X11WindowOf(Panel()), &width, &height);
+    ASSERT_GT(width, 80);
+    ASSERT_GT(height, 10);
+    const COLORREF active = GetSysColor(COLOR_ACTIVECAPTION);
+    const std::uint32_t caption = (static_cast<std::uint32_t>(GetRValue(active)) << 16) |
+                                  (static_cast<std::uint32_t>(GetGValue(active)) << 8) |
+                                  GetBValue(active);
+    // Where the caption shows no text: just left of its buttons.
+    EXPECT_EQ(shown[static_cast<size_t>(10 * width + width - 80)], caption)
+        << "the caption on the screen is not drawn active";
+    ExpectScreenLikeHeadless("vellum-job-combine");
+
+    ClickKey(IDC_MODE_STANDARD);
+    ASSERT_TRUE(
+        PumpUntil([&] { return m_panel->GetModeId() == static_cast<int>(IDC_MODE_STANDARD); }));
+    PumpFor(200);
+    EXPECT_EQ(GetActiveWindow(), Panel());
+    ExpectScreenLikeHeadless("vellum-standard");
+}
+
 TEST_F(VellumOnX, PersonReprintsWithClicksAndTheWindowShowsWhatTheHeadlessImageShows) {
     // The printer key drops the printer list down; the person clicks the printer's row.
     // The list is filled as it drops down, so the person reads it then, as a person would.

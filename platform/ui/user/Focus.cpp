@@ -87,13 +87,27 @@ void ActivateWindow(HWND window, bool mouse) {
 
 void DeactivateWindow(HWND window) {
     HWND next = nullptr;
+    bool focusHidden = false;
     {
         std::lock_guard lock(S().mutex);
         ThreadQueue& queue = MyQueueLocked();
-        if (queue.active == nullptr || queue.active != TopLevelLocked(window)) {
-            return;
+        // Only the active window itself leaving the screen hands the activation on: a child
+        // hidden or minimised inside it (a key that goes away) leaves it active. A hidden
+        // child keeps no focus, so keys never go to a window nobody sees.
+        if (queue.active == nullptr || queue.active != window) {
+            Window* w = FindLocked(window);
+            focusHidden = w != nullptr && (w->style & WS_VISIBLE) == 0 && queue.focus != nullptr &&
+                          InsideLocked(window, queue.focus);
+            if (!focusHidden) {
+                return;
+            }
+        } else {
+            next = SuccessorLocked(queue.active);
         }
-        next = SuccessorLocked(queue.active);
+    }
+    if (focusHidden) {
+        SetFocus(nullptr);
+        return;
     }
     if (next != nullptr) {
         ActivateWindow(next, false);

@@ -24,6 +24,62 @@ RECT ClientArea(const Window& w) {
     return RECT{0, 0, w.client.right - w.client.left, w.client.bottom - w.client.top};
 }
 
+bool Empty(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
+bool Contains(const RECT& outer, const RECT& inner) {
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+           outer.bottom >= inner.bottom;
+}
+
+RECT Offset(const RECT& r, LONG dx, LONG dy) {
+    return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+
+// Nothing clips a paint, neither to its update rectangle nor away from the windows in front:
+// a window about to paint covers all of its children and whatever of its siblings above it
+// (and its parents' siblings above them) overlaps it. Those are painted again after it, as
+// the paint order has them, so the screen shows the z-order however little was invalidated.
+void InvalidateCoveredLocked(const Window& w, bool frame) {
+    if ((w.style & WS_CLIPCHILDREN) == 0) {
+        for (HWND h : w.children) {
+            Window* c = FindLocked(h);
+            if (c != nullptr && (c->style & WS_VISIBLE)) {
+                quillon::ui::detail::InvalidateLocked(*c, nullptr, true, true, false);
+            }
+        }
+    }
+    RECT painted = frame ? w.rect : w.client; // in the parent's client coordinates
+    for (const Window* x = &w; x->parent != nullptr && !Empty(painted);) {
+        Window* parent = FindLocked(x->parent);
+        if (parent == nullptr) {
+            return;
+        }
+        for (HWND h : parent->children) { // top first, down to x
+            if (h == x->handle) {
+                break;
+            }
+            Window* above = FindLocked(h);
+            if (above == nullptr || (above->style & WS_VISIBLE) == 0) {
+                continue;
+            }
+            const RECT overlap = Intersect(painted, above->rect);
+            if (!Empty(overlap)) {
+                const RECT inClient = Offset(overlap, -above->client.left, -above->client.top);
+                quillon::ui::detail::InvalidateLocked(*above, &inClient, true,
+                                                      !Contains(above->client, overlap), false);
+            }
+        }
+        if (parent->parent == nullptr) {
+            return;
+        }
+        painted = Offset(Intersect(painted, ClientArea(*parent)), parent->client.left,
+                         parent->client.top);
+        x = parent;
+    }
+}
+
 } // namespace
 
 namespace quillon::ui::detail {
@@ -213,6 +269,7 @@ HDC BeginPaint(HWND window, LPPAINTSTRUCT paint) {
         }
         update = w->update;
         w->update = UpdateState{};
+        InvalidateCoveredLocked(*w, update.frame);
     }
     if (update.frame) {
         SendMessageA(window, WM_NCPAINT, 1, 0);

@@ -217,6 +217,46 @@ TEST_F(Painting, OverlappingChildrenArePaintedBottomFirstSoTheUpperOneShows) {
     }
 }
 
+// A paint is held neither to what was invalidated nor away from the windows in front, so
+// whatever it covers is painted again after it: a picture painted again under its key, or a
+// window painted again for a corner, leaves the screen showing every window in front.
+TEST_F(Painting, WhatAPaintCoversIsPaintedAgainAfterIt) {
+    auto pump = [] {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            DispatchMessageA(&msg);
+        }
+    };
+    HWND parent = CreateWindowExA(0, "RedPainter", "", WS_POPUP | WS_VISIBLE, 0, 0, 120, 80,
+                                  nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(parent, nullptr);
+    HWND upper = CreateWindowExA(0, "SolidPainter", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 20, 20,
+                                 30, 20, parent, nullptr, nullptr, nullptr);
+    HWND lower = CreateWindowExA(0, "SolidPainter", "", WS_CHILD | WS_VISIBLE, 10, 10, 70, 50,
+                                 parent, nullptr, nullptr, nullptr);
+    SetWindowLongPtrA(upper, GWLP_USERDATA, RGB(0, 0, 255));
+    SetWindowLongPtrA(lower, GWLP_USERDATA, RGB(0, 255, 0));
+    pump();
+    HDC dc = GetDC(parent);
+    const COLORREF border = GetPixel(dc, 20, 30);
+    ASSERT_EQ(GetPixel(dc, 30, 30), RGB(0, 0, 255));
+    ASSERT_NE(border, RGB(0, 255, 0)) << "the key's border";
+
+    InvalidateRect(lower, nullptr, TRUE);
+    pump();
+    EXPECT_EQ(GetPixel(dc, 30, 30), RGB(0, 0, 255)) << "the key in front of its picture";
+    EXPECT_EQ(GetPixel(dc, 20, 30), border) << "the key's border in front of its picture";
+
+    const RECT corner{100, 60, 120, 80};
+    InvalidateRect(parent, &corner, TRUE);
+    pump();
+    EXPECT_EQ(GetPixel(dc, 30, 30), RGB(0, 0, 255)) << "the key after its parent's paint";
+    EXPECT_EQ(GetPixel(dc, 20, 30), border) << "the key's border after its parent's paint";
+    EXPECT_EQ(GetPixel(dc, 70, 50), RGB(0, 255, 0)) << "the picture after its parent's paint";
+    ReleaseDC(parent, dc);
+    DestroyWindow(parent);
+}
+
 TEST_F(Painting, HiddenWindowsAreNotAskedToPaint) {
     HWND w = CreateWindowExA(0, "CountingPainter", "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
                              nullptr, nullptr);

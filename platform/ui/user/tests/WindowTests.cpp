@@ -312,6 +312,48 @@ TEST_F(Windows, FocusMovesWithKillFocusFirst) {
     DestroyWindow(top);
 }
 
+// A key that goes away inside a window (a child hidden or minimised) is no reason for the
+// window to stop being active; only the focus leaves a child nobody sees.
+TEST_F(Windows, HidingAChildLeavesItsWindowActive) {
+    HWND top = Overlapped("w", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND a = CreateWindowExA(WS_EX_NOPARENTNOTIFY, "LoggedChild", "", WS_CHILD | WS_VISIBLE, 0, 0,
+                             5, 5, top, nullptr, nullptr, nullptr);
+    HWND b = CreateWindowExA(WS_EX_NOPARENTNOTIFY, "LoggedChild", "", WS_CHILD | WS_VISIBLE, 10, 0,
+                             5, 5, top, nullptr, nullptr, nullptr);
+    HWND c = CreateWindowExA(WS_EX_NOPARENTNOTIFY, "LoggedChild", "", WS_CHILD | WS_VISIBLE, 20, 0,
+                             5, 5, top, nullptr, nullptr, nullptr);
+    SetFocus(a);
+    ASSERT_EQ(GetActiveWindow(), top);
+    auto activations = [] {
+        int count = 0;
+        for (const Entry& e : MessageLog::Instance().Take()) {
+            count += e.message == WM_NCACTIVATE || e.message == WM_ACTIVATE;
+        }
+        return count;
+    };
+    MessageLog::Instance().Clear();
+
+    ShowWindow(b, SW_HIDE);
+    EXPECT_EQ(activations(), 0) << "hiding a child that has no focus";
+    EXPECT_EQ(GetActiveWindow(), top);
+    EXPECT_EQ(GetFocus(), a);
+
+    ShowWindow(c, SW_MINIMIZE);
+    EXPECT_EQ(activations(), 0) << "minimising a child";
+    EXPECT_EQ(GetActiveWindow(), top);
+    EXPECT_EQ(GetFocus(), a);
+
+    ShowWindow(a, SW_HIDE);
+    EXPECT_EQ(activations(), 0) << "hiding the focused child";
+    EXPECT_EQ(GetActiveWindow(), top);
+    EXPECT_EQ(GetFocus(), nullptr) << "a hidden child keeps no focus";
+
+    // The window itself still hands the activation on when it goes.
+    ShowWindow(top, SW_HIDE);
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+    DestroyWindow(top);
+}
+
 TEST_F(Windows, ShowWindowAnswersThePreviousVisibility) {
     HWND w = Overlapped();
     EXPECT_FALSE(ShowWindow(w, SW_SHOW));
