@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/base/MachineRoot.h"
+#include "platform/registry/RegistryTree.h"
 
 namespace quillon::registry {
 
@@ -33,6 +34,35 @@ CREATE TABLE IF NOT EXISTS key_values (
     UNIQUE (key, folded));
 )";
 
+// The version of the stored state: the instance is the database's own, drawn when it is made,
+// and the triggers move the count in the very transaction of each change of a key or value,
+// whoever makes it; so a reader that keeps what it read tells with one lookup whether that still
+// holds. Made in one transaction with its row, so a row found means the triggers stand.
+constexpr const char* kVersionSchema = R"(
+BEGIN IMMEDIATE;
+CREATE TABLE IF NOT EXISTS store_version (
+    id INTEGER PRIMARY KEY CHECK (id = 1),
+    instance INTEGER NOT NULL,
+    changes INTEGER NOT NULL);
+CREATE TRIGGER IF NOT EXISTS key_inserted AFTER INSERT ON keys
+    BEGIN UPDATE store_version SET changes = changes + 1; END;
+CREATE TRIGGER IF NOT EXISTS key_updated AFTER UPDATE ON keys
+    BEGIN UPDATE store_version SET changes = changes + 1; END;
+CREATE TRIGGER IF NOT EXISTS key_deleted AFTER DELETE ON keys
+    BEGIN UPDATE store_version SET changes = changes + 1; END;
+CREATE TRIGGER IF NOT EXISTS value_inserted AFTER INSERT ON key_values
+    BEGIN UPDATE store_version SET changes = changes + 1; END;
+CREATE TRIGGER IF NOT EXISTS value_updated AFTER UPDATE ON key_values
+    BEGIN UPDATE store_version SET changes = changes + 1; END;
+CREATE TRIGGER IF NOT EXISTS value_deleted AFTER DELETE ON key_values
+    BEGIN UPDATE store_version SET changes = changes + 1; END;
+INSERT INTO store_version (id, instance, changes) SELECT 1, random(), 0
+    WHERE NOT EXISTS (SELECT 1 FROM store_version);
+COMMIT;
+)";
+
+constexpr const char* kReadVersion = "SELECT instance, changes FROM store_version WHERE id = 1";
+
 } // namespace
 
 struct CachedStatement {
@@ -48,6 +78,10 @@ struct Connection {
     sqlite3* db = nullptr;
     int transactionDepth = 0;
     bool transactionFailed = false;
+    // Inside ReadAtOneVersion; its read transaction is ended early by a write (a root's row made
+    // on first use), and then names no version.
+    bool reading = false;
+    bool readEnded = false;
     // A few dozen texts at most, each kept at a stable address while borrowed.
     std::vector<std::unique_ptr<CachedStatement>> statements;
     int statementsInUse = 0;
@@ -70,6 +104,28 @@ std::string RootVariable() {
     return value ? std::string(value) : std::string();
 }
 
+bool HasVersion(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    bool found = sqlite3_prepare_v2(db, kReadVersion, -1, &stmt, nullptr) == SQLITE_OK &&
+                 sqlite3_step(stmt) == SQLITE_ROW;
+    sqlite3_finalize(stmt);
+    return found;
+}
+
+// Looked for first, so that opening a connection to a database that has its version takes no
+// write lock. A database that cannot be given one (a file only readable, say) still opens; it
+// only offers no version.
+int MakeVersion(sqlite3* db) {
+    if (HasVersion(db))
+        return SQLITE_OK;
+    int rc = sqlite3_exec(db, kVersionSchema, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        return SQLITE_OK;
+    if (!sqlite3_get_autocommit(db))
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? rc : SQLITE_OK;
+}
+
 LONG Open(Connection& connection) {
     std::string path = MachineRoot() + "/registry.db";
     sqlite3* db = nullptr;
@@ -89,6 +145,8 @@ LONG Open(Connection& connection) {
                           nullptr, nullptr);
         if (rc == SQLITE_OK)
             rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            rc = MakeVersion(db);
         if ((rc != SQLITE_BUSY && rc != SQLITE_LOCKED) || attempt * 10 >= kBusyTimeoutMs)
             break;
         sqlite3_sleep(10);
@@ -173,7 +231,8 @@ sqlite3* ThreadConnection(LONG* error) {
         *error = ERROR_SUCCESS;
         return t_connection->db;
     }
-    if (t_connection && (t_connection->transactionDepth > 0 || t_connection->statementsInUse > 0)) {
+    if (t_connection && (t_connection->transactionDepth > 0 || t_connection->statementsInUse > 0 ||
+                         t_connection->reading)) {
         // The root may not change under a transaction or a statement in progress.
         *error = ERROR_REGISTRY_IO_FAILED;
         return nullptr;
@@ -257,6 +316,13 @@ int Execute(sqlite3* db, const char* sql) {
 
 WriteTransaction::WriteTransaction(sqlite3* db) : m_db(db) {
     Connection* connection = Current();
+    if (connection && connection->reading && !connection->readEnded &&
+        connection->transactionDepth == 0) {
+        // A read transaction cannot become a write one without risking a conflict the writer
+        // would not otherwise meet; the reading goes on as it would alone.
+        connection->readEnded = true;
+        Execute(db, "COMMIT");
+    }
     if (connection && connection->transactionDepth > 0) {
         // Inside another transaction, a savepoint lets this step fail without undoing the rest.
         m_beginResult = ErrorFromSqlite(Execute(db, "SAVEPOINT step"));
@@ -329,6 +395,53 @@ LONG WithWriteTransaction(const std::function<LONG(sqlite3*)>& body) {
     if (error != ERROR_SUCCESS)
         return error;
     return transaction.Commit();
+}
+
+namespace {
+
+// The version this connection sees, in its read transaction if it has one.
+std::optional<Version> ReadVersion(sqlite3* db) {
+    Statement query(db, kReadVersion);
+    if (query.Step() != SQLITE_ROW)
+        return std::nullopt;
+    return Version{query.ColumnInt(0), query.ColumnInt(1)};
+}
+
+} // namespace
+
+std::optional<Version> CurrentVersion() {
+    LONG error = ERROR_SUCCESS;
+    sqlite3* db = ThreadConnection(&error);
+    // Inside a transaction the thread sees its own changes, which no version names yet.
+    if (!db || !sqlite3_get_autocommit(db))
+        return std::nullopt;
+    return ReadVersion(db);
+}
+
+LONG ReadAtOneVersion(const std::function<LONG()>& body, std::optional<Version>* version) {
+    version->reset();
+    LONG error = ERROR_SUCCESS;
+    sqlite3* db = ThreadConnection(&error);
+    if (!db || !sqlite3_get_autocommit(db) || Execute(db, "BEGIN") != SQLITE_OK)
+        return body();
+    // Ended however body leaves, so that no snapshot outlives it.
+    struct Reading {
+        sqlite3* db;
+        Connection* connection;
+        ~Reading() {
+            connection->reading = false;
+            if (!connection->readEnded && Execute(db, "COMMIT") != SQLITE_OK)
+                Execute(db, "ROLLBACK");
+        }
+    } reading{db, Current()};
+    reading.connection->reading = true;
+    reading.connection->readEnded = false;
+    // The first read starts the transaction, so the version is that of everything body reads.
+    *version = ReadVersion(db);
+    LONG result = body();
+    if (reading.connection->readEnded)
+        version->reset();
+    return result;
 }
 
 void FailOutermostTransaction() {

@@ -1,7 +1,9 @@
 #pragma once
 // Operations on the key tree beyond the platform's own functions, for the set-up tools.
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/base/Types.h"
@@ -24,5 +26,23 @@ LONG DeleteKeyTree(HKEY key, LPCSTR subKey);
 // opened by a name that differs in case gives its own spelling. ERROR_INVALID_PARAMETER for a
 // predefined root, ERROR_KEY_DELETED for a key deleted since it was opened.
 LONG QueryKeyName(HKEY key, std::string* name);
+
+// One committed state of the registry as every process sees it: each committed change of a key
+// or value, by any process, gives the registry a new version, and the same version means the
+// same keys and values. For readers that keep what they read.
+struct Version {
+    std::int64_t instance = 0; // the database's own
+    std::int64_t changes = 0;
+    bool operator==(const Version&) const = default;
+};
+
+// The version the calling thread's next read sees; nullopt when the store cannot be read or
+// offers none, or the thread is inside a transaction (its changes are not committed yet).
+std::optional<Version> CurrentVersion();
+
+// Runs body so that every registry call it makes on this thread sees one committed state, whose
+// version it gives; when there is none to give (as for CurrentVersion), body runs as it would
+// alone and *version is nullopt. Body only reads.
+LONG ReadAtOneVersion(const std::function<LONG()>& body, std::optional<Version>* version);
 
 } // namespace quillon::registry

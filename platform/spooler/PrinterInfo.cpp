@@ -56,19 +56,19 @@ bool IsPrinterLevel(DWORD level) {
     return RecordSize(level) != 0;
 }
 
-DWORD PrinterInfoSize(const std::vector<Printer>& printers, DWORD level) {
+DWORD PrinterInfoSize(const std::vector<const Printer*>& printers, DWORD level) {
     size_t total = RecordSize(level) * printers.size();
-    for (const Printer& printer : printers)
-        total += StringsSize(printer, level);
+    for (const Printer* printer : printers)
+        total += StringsSize(*printer, level);
     return static_cast<DWORD>(total);
 }
 
-void WritePrinterInfo(const std::vector<Printer>& printers, DWORD level, LPBYTE buffer) {
+void WritePrinterInfo(const std::vector<const Printer*>& printers, DWORD level, LPBYTE buffer) {
     size_t records = RecordSize(level) * printers.size();
     std::memset(buffer, 0, records);
     StringArea strings(reinterpret_cast<char*>(buffer) + records);
     for (size_t i = 0; i < printers.size(); ++i) {
-        const Printer& printer = printers[i];
+        const Printer& printer = *printers[i];
         if (level == 2) {
             auto* info = reinterpret_cast<PRINTER_INFO_2A*>(buffer) + i;
             info->pPrinterName = strings.Put(printer.name);

@@ -12,10 +12,10 @@ namespace quillon::spooler {
 bool IsPrinterLevel(DWORD level);
 
 // The bytes the records of these printers need at this level.
-DWORD PrinterInfoSize(const std::vector<Printer>& printers, DWORD level);
+DWORD PrinterInfoSize(const std::vector<const Printer*>& printers, DWORD level);
 
 // Writes the records into a buffer of at least PrinterInfoSize bytes.
-void WritePrinterInfo(const std::vector<Printer>& printers, DWORD level, LPBYTE buffer);
+void WritePrinterInfo(const std::vector<const Printer*>& printers, DWORD level, LPBYTE buffer);
 
 // The same for driver records (level 1).
 DWORD DriverInfoSize(const Printer& printer);

@@ -1,6 +1,7 @@
 #pragma once
 // Installed printers as the registry keeps them.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,9 +24,10 @@ struct Printer {
     DWORD attributes = 0;
 };
 
-// Every installed printer with a valid name, in installation order; ERROR_SUCCESS also when
-// there are none.
-LONG ReadPrinters(std::vector<Printer>* printers);
+// Every installed printer with a valid name, in installation order, all as of the registry's
+// newest committed state; ERROR_SUCCESS also when there are none. The list is shared, and read
+// again only when the registry has changed since, whichever process changed it.
+LONG ReadPrinters(std::shared_ptr<const std::vector<Printer>>* printers);
 
 // One printer by name (without case); ERROR_INVALID_PRINTER_NAME for a malformed name or one
 // that is not installed, another code when the store fails.

@@ -1,3 +1,6 @@
+#include <memory>
+#include <mutex>
+
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryTree.h"
 #include "platform/spooler/PrinterStore.h"
@@ -87,7 +90,9 @@ bool IsValidPrinterName(const std::string& name) {
     return true;
 }
 
-LONG ReadPrinters(std::vector<Printer>* printers) {
+namespace {
+
+LONG ReadEveryPrinter(std::vector<Printer>* printers) {
     printers->clear();
     Key root;
     LONG rc = RegOpenKeyExA(HKEY_LOCAL_MACHINE, kPrintersKey, 0, KEY_READ, root.Out());
@@ -118,6 +123,43 @@ LONG ReadPrinters(std::vector<Printer>* printers) {
         ReadValues(key.Get(), &printer);
         printers->push_back(std::move(printer));
     }
+}
+
+// The list as last read, shared by every thread of the process, with the version of the registry
+// it was read at; replaced, never changed, so a caller may hold it as long as it likes.
+struct Snapshot {
+    std::optional<registry::Version> version;
+    std::shared_ptr<const std::vector<Printer>> printers;
+};
+
+std::mutex g_snapshotMutex;
+Snapshot g_snapshot;
+
+} // namespace
+
+LONG ReadPrinters(std::shared_ptr<const std::vector<Printer>>* printers) {
+    std::optional<registry::Version> now = registry::CurrentVersion();
+    if (now) {
+        std::lock_guard lock(g_snapshotMutex);
+        if (g_snapshot.printers && g_snapshot.version == now) {
+            *printers = g_snapshot.printers;
+            return ERROR_SUCCESS;
+        }
+    }
+    auto read = std::make_shared<std::vector<Printer>>();
+    std::optional<registry::Version> readAt;
+    LONG rc = registry::ReadAtOneVersion([&] { return ReadEveryPrinter(read.get()); }, &readAt);
+    if (rc != ERROR_SUCCESS)
+        return rc;
+    if (readAt) {
+        std::lock_guard lock(g_snapshotMutex);
+        // Of two threads that read at once, the later version stays.
+        if (!g_snapshot.version || g_snapshot.version->instance != readAt->instance ||
+            g_snapshot.version->changes < readAt->changes)
+            g_snapshot = Snapshot{readAt, read};
+    }
+    *printers = std::move(read);
+    return ERROR_SUCCESS;
 }
 
 LONG ReadPrinter(const std::string& name, Printer* printer) {

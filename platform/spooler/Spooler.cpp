@@ -54,16 +54,16 @@ BOOL EnumPrintersA(DWORD flags, LPSTR, DWORD level, LPBYTE printerEnum, DWORD bu
     *returned = 0;
     if (!IsPrinterLevel(level))
         return Fail(ERROR_INVALID_LEVEL);
-    std::vector<Printer> all;
+    std::shared_ptr<const std::vector<Printer>> all;
     LONG rc = ReadPrinters(&all);
     if (rc != ERROR_SUCCESS)
         return Fail(StoreError(rc));
-    std::vector<Printer> chosen;
-    for (Printer& printer : all) {
+    std::vector<const Printer*> chosen;
+    for (const Printer& printer : *all) {
         bool network = (printer.attributes & PRINTER_ATTRIBUTE_NETWORK) != 0;
         if ((network && (flags & PRINTER_ENUM_CONNECTIONS)) ||
             (!network && (flags & PRINTER_ENUM_LOCAL)))
-            chosen.push_back(std::move(printer));
+            chosen.push_back(&printer);
     }
     DWORD size = PrinterInfoSize(chosen, level);
     *needed = size;
@@ -120,10 +120,11 @@ BOOL GetPrinterA(HANDLE printer, DWORD level, LPBYTE buffer, DWORD bufferSize, L
         return Fail(ERROR_INVALID_HANDLE);
     if (!IsPrinterLevel(level))
         return Fail(ERROR_INVALID_LEVEL);
-    std::vector<Printer> one(1);
-    LONG rc = ReadPrinter(name, &one[0]);
+    Printer found;
+    LONG rc = ReadPrinter(name, &found);
     if (rc != ERROR_SUCCESS)
         return Fail(StoreError(rc));
+    const std::vector<const Printer*> one{&found};
     DWORD size = PrinterInfoSize(one, level);
     *needed = size;
     if (!buffer || bufferSize < size)

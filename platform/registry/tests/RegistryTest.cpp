@@ -3,6 +3,8 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sqlite3.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -367,6 +369,156 @@ TEST_F(RegistryTest, RenameAndTreeDeletion) {
     ASSERT_EQ(quillon::registry::DeleteKeyTree(base, "Renamed"), kOk);
     EXPECT_EQ(SubKeys(base), std::vector<std::string>{"B"});
     RegCloseKey(base);
+}
+
+TEST_F(RegistryTest, EveryCommittedChangeAndNothingElseMovesTheVersion) {
+    using quillon::registry::CurrentVersion;
+    HKEY base = Create(HKEY_LOCAL_MACHINE, "Software\\Versions");
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"create a key", [&] { RegCloseKey(Create(base, "A\\Deep")); }, true},
+        {"open an existing key", [&] { RegCloseKey(Create(base, "A")); }, false},
+        {"add a value", [&] { SetString(base, "v", "1"); }, true},
+        {"rewrite it alike", [&] { SetString(base, "V", "1"); }, true},
+        {"read and enumerate",
+         [&] {
+             DWORD size = 0;
+             EXPECT_EQ(RegQueryValueExA(base, "v", nullptr, nullptr, nullptr, &size), kOk);
+             EXPECT_EQ(SubKeys(base).size(), 1u);
+         },
+         false},
+        {"delete a missing value", [&] { EXPECT_NE(RegDeleteValueA(base, "absent"), kOk); }, false},
+        {"delete the value", [&] { EXPECT_EQ(RegDeleteValueA(base, "v"), kOk); }, true},
+        {"rename a key", [&] { EXPECT_EQ(quillon::registry::RenameSubKey(base, "A", "B"), kOk); },
+         true},
+        {"delete a key", [&] { EXPECT_EQ(RegDeleteKeyA(base, "B\\Deep"), kOk); }, true},
+        {"a transaction undone",
+         [&] {
+             EXPECT_NE(quillon::registry::RunInTransaction([&] {
+                           SetString(base, "gone", "1");
+                           // What the thread sees inside is not a committed state.
+                           EXPECT_FALSE(CurrentVersion());
+                           return static_cast<LONG>(ERROR_INVALID_DATA);
+                       }),
+                       kOk);
+         },
+         false},
+        {"a tree deleted", [&] { EXPECT_EQ(quillon::registry::DeleteKeyTree(base, "B"), kOk); },
+         true},
+        {"a change on another thread",
+         [&] { std::thread([&] { SetString(base, "t", "1"); }).join(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto before = CurrentVersion();
+        ASSERT_TRUE(before);
+        c.act();
+        auto after = CurrentVersion();
+        ASSERT_TRUE(after);
+        EXPECT_EQ(after->instance, before->instance);
+        if (c.moves)
+            EXPECT_GT(after->changes, before->changes);
+        else
+            EXPECT_EQ(after->changes, before->changes);
+    }
+    RegCloseKey(base);
+}
+
+TEST_F(RegistryTest, ReadAtOneVersionSeesOneStateWhileOthersCommit) {
+    HKEY key = Create(HKEY_LOCAL_MACHINE, "Software\\Snapshot");
+    SetString(key, "v", "old");
+    auto read = [key] {
+        char data[8] = {};
+        DWORD size = sizeof data;
+        EXPECT_EQ(
+            RegQueryValueExA(key, "v", nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size),
+            kOk);
+        return std::string(data, size);
+    };
+    auto before = quillon::registry::CurrentVersion();
+    ASSERT_TRUE(before);
+    std::optional<quillon::registry::Version> seen;
+    std::string first, second;
+    LONG rc = quillon::registry::ReadAtOneVersion(
+        [&] {
+            first = read();
+            std::thread([&] { SetString(key, "v", "new"); }).join();
+            second = read();
+            return kOk;
+        },
+        &seen);
+    EXPECT_EQ(rc, kOk);
+    EXPECT_EQ(first, "old");
+    EXPECT_EQ(second, "old");
+    EXPECT_EQ(seen, before);
+    EXPECT_EQ(read(), "new");
+    auto after = quillon::registry::CurrentVersion();
+    ASSERT_TRUE(after);
+    EXPECT_NE(after, before);
+
+    // Inside a transaction of the thread's own there is no committed state to name.
+    EXPECT_EQ(quillon::registry::RunInTransaction([&] {
+                  SetString(key, "v", "mine");
+                  LONG inner = quillon::registry::ReadAtOneVersion(
+                      [&] {
+                          EXPECT_EQ(read(), "mine");
+                          return static_cast<LONG>(ERROR_INVALID_DATA);
+                      },
+                      &seen);
+                  EXPECT_FALSE(seen);
+                  return inner;
+              }),
+              static_cast<LONG>(ERROR_INVALID_DATA));
+    EXPECT_EQ(read(), "new");
+    RegCloseKey(key);
+}
+
+// A fresh database makes a root's row on its first use, a write: the reading still answers, and
+// names no version, since what it read spans that write.
+TEST(RegistryStoreTest, ReadAtOneVersionThatWritesNamesNoVersion) {
+    quillon::testing::TempRoot root;
+    std::optional<quillon::registry::Version> seen;
+    auto open = [] {
+        HKEY key = nullptr;
+        return RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Missing", 0, KEY_READ, &key);
+    };
+    LONG rc = quillon::registry::ReadAtOneVersion(open, &seen);
+    EXPECT_EQ(rc, static_cast<LONG>(ERROR_FILE_NOT_FOUND));
+    EXPECT_FALSE(seen);
+    rc = quillon::registry::ReadAtOneVersion(open, &seen);
+    EXPECT_EQ(rc, static_cast<LONG>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(seen, quillon::registry::CurrentVersion());
+    EXPECT_TRUE(seen);
+}
+
+// A database made before versions were kept gains one when next opened.
+TEST(RegistryStoreTest, OlderDatabaseGainsAVersion) {
+    quillon::testing::TempRoot root;
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, "Software\\Old", &key), kOk);
+    // Dropping the table drops its triggers too.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((root.Path() + "/registry.db").c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "DROP TABLE store_version", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    EXPECT_FALSE(quillon::registry::CurrentVersion());
+    {
+        // Another root, then this one again: the thread's connection is opened afresh.
+        quillon::testing::TempRoot other;
+        EXPECT_TRUE(quillon::registry::CurrentVersion());
+    }
+    auto before = quillon::registry::CurrentVersion();
+    ASSERT_TRUE(before);
+    const char one[] = "1";
+    ASSERT_EQ(RegSetValueExA(key, "v", 0, REG_SZ, reinterpret_cast<const BYTE*>(one), 1), kOk);
+    auto after = quillon::registry::CurrentVersion();
+    ASSERT_TRUE(after);
+    EXPECT_GT(after->changes, before->changes);
+    RegCloseKey(key);
 }
 
 TEST_F(RegistryTest, ThreadsWriteAndReadAtOnce) {

@@ -1,11 +1,19 @@
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/base/LastError.h"
 #include "platform/registry/Registry.h"
+#include "platform/registry/RegistryTree.h"
 #include "platform/spooler/Spooler.h"
 #include "platform/testing/TempRoot.h"
 
@@ -309,6 +317,216 @@ TEST_F(SpoolerTest, ProfileGivesTheDefaultPrinterEntryAndDefaultsElsewhere) {
         EXPECT_STREQ(text, c.expected);
         EXPECT_EQ(copied, std::strlen(c.expected));
     }
+}
+
+// Name and location of each printer of a level 2 enumeration of them all.
+std::vector<std::string> Listed(const std::vector<BYTE>& buffer, DWORD count) {
+    std::vector<std::string> listed;
+    for (DWORD i = 0; i < count; ++i) {
+        auto& info = reinterpret_cast<const PRINTER_INFO_2A*>(buffer.data())[i];
+        listed.push_back(std::string(info.pPrinterName) + "@" + info.pLocation);
+    }
+    return listed;
+}
+
+constexpr const char* kPrinters = "System\\CurrentControlSet\\control\\Print\\Printers";
+
+void SetLocation(const std::string& printer, const std::string& location) {
+    HKEY key = nullptr;
+    ASSERT_EQ(
+        RegOpenKeyA(HKEY_LOCAL_MACHINE, (std::string(kPrinters) + "\\" + printer).c_str(), &key),
+        static_cast<LONG>(ERROR_SUCCESS));
+    EXPECT_EQ(RegSetValueExA(key, "Location", 0, REG_SZ,
+                             reinterpret_cast<const BYTE*>(location.c_str()),
+                             static_cast<DWORD>(location.size() + 1)),
+              static_cast<LONG>(ERROR_SUCCESS));
+    RegCloseKey(key);
+}
+
+TEST_F(SpoolerTest, EnumerationSeesEveryChangeOfThisProcess) {
+    Install("Alpha", "LPT1:");
+    const DWORD all = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> listed;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, {"Alpha@Room Alpha"}},
+        {"a value written through the registry",
+         [] { SetLocation("Alpha", "Hall"); },
+         {"Alpha@Hall"}},
+        {"a key made through the registry",
+         [] {
+             HKEY key = nullptr;
+             ASSERT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE,
+                                     (std::string(kPrinters) + "\\Bare").c_str(), &key),
+                       static_cast<LONG>(ERROR_SUCCESS));
+             RegCloseKey(key);
+         },
+         {"Alpha@Hall", "Bare@"}},
+        {"a printer added on another thread",
+         [this] { std::thread([this] { Install("Gamma", "LPT3:"); }).join(); },
+         {"Alpha@Hall", "Bare@", "Gamma@Room Gamma"}},
+        {"a value written on another thread",
+         [] { std::thread([] { SetLocation("Gamma", "Attic"); }).join(); },
+         {"Alpha@Hall", "Bare@", "Gamma@Attic"}},
+        {"a printer renamed",
+         [] { EXPECT_EQ(quillon::spooler::RenamePrinter("Alpha", "Omega"), Result::Ok); },
+         {"Omega@Hall", "Bare@", "Gamma@Attic"}},
+        {"a key deleted through the registry",
+         [] {
+             EXPECT_EQ(
+                 RegDeleteKeyA(HKEY_LOCAL_MACHINE, (std::string(kPrinters) + "\\Bare").c_str()),
+                 static_cast<LONG>(ERROR_SUCCESS));
+         },
+         {"Omega@Hall", "Gamma@Attic"}},
+        {"a printer removed",
+         [] { EXPECT_EQ(quillon::spooler::RemovePrinter("Gamma"), Result::Ok); },
+         {"Omega@Hall"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        // Twice: the list as read afresh, then as kept.
+        for (int i = 0; i < 2; ++i) {
+            DWORD count = 0;
+            std::vector<BYTE> buffer = Enumerate(all, 2, &count);
+            EXPECT_EQ(Listed(buffer, count), c.listed);
+        }
+    }
+}
+
+// Inside a transaction the thread sees its own changes; once they are undone, no one does, not
+// even after the registry has changed as many times again.
+TEST_F(SpoolerTest, EnumerationInsideATransactionKeepsNothingOfIt) {
+    Install("Alpha", "LPT1:");
+    DWORD count = 0;
+    Enumerate(PRINTER_ENUM_LOCAL, 2, &count);
+    LONG rc = quillon::registry::RunInTransaction([&] {
+        SetLocation("Alpha", "Ghost");
+        std::vector<BYTE> buffer = Enumerate(PRINTER_ENUM_LOCAL, 2, &count);
+        EXPECT_EQ(Listed(buffer, count), std::vector<std::string>{"Alpha@Ghost"});
+        return static_cast<LONG>(ERROR_INVALID_DATA);
+    });
+    ASSERT_EQ(rc, static_cast<LONG>(ERROR_INVALID_DATA));
+    std::vector<BYTE> buffer = Enumerate(PRINTER_ENUM_LOCAL, 2, &count);
+    EXPECT_EQ(Listed(buffer, count), std::vector<std::string>{"Alpha@Room Alpha"});
+    SetLocation("Alpha", "Hall");
+    buffer = Enumerate(PRINTER_ENUM_LOCAL, 2, &count);
+    EXPECT_EQ(Listed(buffer, count), std::vector<std::string>{"Alpha@Hall"});
+}
+
+// The child is forked before this test's first registry call, so that no connection to this
+// root crosses the fork. The parent enumerates between the child's changes.
+TEST_F(SpoolerTest, EnumerationSeesChangesOfAnotherProcess) {
+    int toChild[2], toParent[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    ASSERT_EQ(pipe(toParent), 0);
+    pid_t pid = fork();
+    ASSERT_NE(pid, -1);
+    if (pid == 0) {
+        char go = 0;
+        if (read(toChild[0], &go, 1) != 1)
+            _exit(10);
+        if (AddPrinter("Child", "D", "LPT9:", "QORDRV", "Yard") != Result::Ok)
+            _exit(11);
+        if (write(toParent[1], "x", 1) != 1 || read(toChild[0], &go, 1) != 1)
+            _exit(12);
+        SetLocation("Alpha", "Cellar");
+        if (write(toParent[1], "x", 1) != 1 || read(toChild[0], &go, 1) != 1)
+            _exit(13);
+        if (quillon::spooler::RemovePrinter("Child") != Result::Ok)
+            _exit(14);
+        _exit(write(toParent[1], "x", 1) == 1 ? 0 : 15);
+    }
+    Install("Alpha", "LPT1:");
+    const std::vector<std::string> expected[] = {
+        {"Alpha@Room Alpha"},
+        {"Alpha@Room Alpha", "Child@Yard"},
+        {"Alpha@Cellar", "Child@Yard"},
+        {"Alpha@Cellar"},
+    };
+    for (size_t step = 0; step < std::size(expected); ++step) {
+        SCOPED_TRACE(step);
+        char done = 0;
+        if (step > 0) {
+            ASSERT_EQ(write(toChild[1], "x", 1), 1);
+            ASSERT_EQ(read(toParent[0], &done, 1), 1);
+        }
+        for (int i = 0; i < 2; ++i) {
+            DWORD count = 0;
+            std::vector<BYTE> buffer = Enumerate(PRINTER_ENUM_LOCAL, 2, &count);
+            EXPECT_EQ(Listed(buffer, count), expected[step]);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]})
+        close(fd);
+}
+
+// A writer moves two printers' locations together and publishes each step once committed. Every
+// list a reader gets shows both at one step (never half a change), and at least the step
+// published before it asked (never a list older than a change already made).
+TEST_F(SpoolerTest, ThreadsEnumerateWhileAWriterChangesPrinters) {
+    Install("Alpha", "LPT1:");
+    Install("Beta", "LPT2:");
+    SetLocation("Alpha", "0");
+    SetLocation("Beta", "0");
+    constexpr int kSteps = 150;
+    constexpr int kReaders = 4;
+    std::atomic<int> published{0};
+    std::atomic<bool> writing{true};
+    std::vector<std::thread> readers;
+    std::atomic<int> faults{0};
+    for (int r = 0; r < kReaders; ++r) {
+        readers.emplace_back([&] {
+            int last = 0;
+            bool more = true;
+            while (more) {
+                more = writing.load();
+                int floor = published.load();
+                DWORD needed = 0, returned = 0;
+                std::vector<BYTE> buffer;
+                EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 2, nullptr, 0, &needed, &returned);
+                // A step between the two calls may lengthen a location: the fill then says so.
+                BOOL filled = FALSE;
+                do {
+                    buffer.resize(needed);
+                    filled = EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 2, buffer.data(), needed,
+                                           &needed, &returned);
+                } while (!filled && GetLastError() == ERROR_INSUFFICIENT_BUFFER &&
+                         needed > buffer.size());
+                if (!filled || returned != 2) {
+                    ++faults;
+                    continue;
+                }
+                auto* info = reinterpret_cast<const PRINTER_INFO_2A*>(buffer.data());
+                int alpha = std::atoi(info[0].pLocation), beta = std::atoi(info[1].pLocation);
+                if (alpha != beta || alpha < floor || alpha < last)
+                    ++faults;
+                last = alpha;
+            }
+            if (last != kSteps)
+                ++faults;
+        });
+    }
+    for (int step = 1; step <= kSteps; ++step) {
+        ASSERT_EQ(quillon::registry::RunInTransaction([step] {
+                      SetLocation("Alpha", std::to_string(step));
+                      SetLocation("Beta", std::to_string(step));
+                      return static_cast<LONG>(ERROR_SUCCESS);
+                  }),
+                  static_cast<LONG>(ERROR_SUCCESS));
+        published = step;
+    }
+    writing = false;
+    for (std::thread& reader : readers)
+        reader.join();
+    EXPECT_EQ(faults.load(), 0);
 }
 
 TEST_F(SpoolerTest, UnusableRegistryFailsTheEnumeration) {
