@@ -608,6 +608,13 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
     if ((flags & SWP_NOSENDCHANGING) == 0) {
         SendMessageA(window, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
     }
+    // Any int may be asked for (another process's too); kept far beyond any screen but where the
+    // rectangles' sums and differences cannot overflow.
+    constexpr int kFar = 1 << 28;
+    pos.x = std::clamp(pos.x, -kFar, kFar);
+    pos.y = std::clamp(pos.y, -kFar, kFar);
+    pos.cx = std::clamp(pos.cx, 0, kFar);
+    pos.cy = std::clamp(pos.cy, 0, kFar);
     RECT oldClient{};
     RECT newRect{pos.x, pos.y, pos.x + std::max(pos.cx, 0), pos.y + std::max(pos.cy, 0)};
     bool sizeChanged = false;
