@@ -3,6 +3,7 @@
 // to the user, and a peer of another user is turned away before anything it sends is delivered.
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -13,9 +14,14 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <dirent.h>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -67,6 +73,37 @@ bool ReadAll(int fd, void* data, size_t size) {
     while (size > 0) {
         ssize_t n = ::recv(fd, p, size, 0);
         if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Like ReadAll, but what has not come by the deadline fails the read.
+bool ReadAllBy(int fd, void* data, size_t size, std::chrono::steady_clock::time_point deadline) {
+    char* p = static_cast<char*>(data);
+    while (size > 0) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                        deadline - std::chrono::steady_clock::now())
+                        .count();
+        if (left <= 0) {
+            return false;
+        }
+        pollfd wait{fd, POLLIN, 0};
+        int ready = poll(&wait, 1, static_cast<int>(std::min<long long>(left, INT_MAX)));
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ready <= 0) {
+            return false;
+        }
+        ssize_t n = ::recv(fd, p, size, MSG_DONTWAIT);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
             continue;
         }
         if (n <= 0) {
@@ -356,16 +393,26 @@ bool CarriesWhatItPointsAt(const Request& request) {
     }
 }
 
+// A sender writes a request in one go; one that stops halfway (hung, stopped, or hostile) is
+// cut off after this long rather than holding its serving thread and connection for good.
+constexpr auto kRestOfRequest = std::chrono::seconds(3);
+
 void Serve(int fd) {
     Request request;
     std::string data;
-    if (!PeerIsSameUser(fd) || !ReadAll(fd, &request, sizeof(request)) || request.magic != kMagic ||
+    auto* header = reinterpret_cast<char*>(&request);
+    if (!PeerIsSameUser(fd) || !ReadAll(fd, header, 1)) {
+        close(fd);
+        return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kRestOfRequest;
+    if (!ReadAllBy(fd, header + 1, sizeof(request) - 1, deadline) || request.magic != kMagic ||
         request.dataSize > kMaxData) {
         close(fd);
         return;
     }
     data.resize(request.dataSize);
-    if (!data.empty() && !ReadAll(fd, data.data(), data.size())) {
+    if (!data.empty() && !ReadAllBy(fd, data.data(), data.size(), deadline)) {
         close(fd);
         return;
     }
@@ -386,6 +433,7 @@ void Serve(int fd) {
     auto lParam = static_cast<LPARAM>(request.lParam);
     COPYDATASTRUCT copy{};
     std::string text;
+    std::unique_ptr<char, decltype(&std::free)> textBuffer(nullptr, &std::free);
     switch (request.payload) {
     case kCopyData:
         copy.dwData = static_cast<ULONG_PTR>(request.copyDataTag);
@@ -398,10 +446,17 @@ void Serve(int fd) {
         lParam = reinterpret_cast<LPARAM>(text.c_str());
         break;
     case kTextBuffer:
-        // The window is told the size of the buffer it really gets.
+        // The window is told the size of the buffer it really gets. Zeroed, so that only what
+        // the window writes goes back; calloc's fresh pages cost nothing until written, however
+        // large a buffer the sender names.
         wParam = std::min<WPARAM>(wParam, kMaxData);
-        text.assign(wParam + 1, '\0');
-        lParam = reinterpret_cast<LPARAM>(text.data());
+        textBuffer.reset(static_cast<char*>(std::calloc(wParam + 1, 1)));
+        if (textBuffer == nullptr) {
+            Answer(fd, reply, replyData);
+            close(fd);
+            return;
+        }
+        lParam = reinterpret_cast<LPARAM>(textBuffer.get());
         break;
     default:
         break;
@@ -417,7 +472,7 @@ void Serve(int fd) {
         reply.result = result;
         reply.error = reply.ok ? 0 : GetLastError();
         if (request.payload == kTextBuffer && reply.ok) {
-            replyData.assign(text.c_str());
+            replyData.assign(textBuffer.get());
         }
         break;
     }
@@ -476,6 +531,46 @@ void Serve(int fd) {
     close(fd);
 }
 
+// Serves each connection on a thread kept from an earlier one when one is idle, and on a new one
+// otherwise: a send to another process then costs no thread start, and connections are still
+// served all at once, however many wait on their windows. An idle thread ends after a while.
+class ServingThreads {
+public:
+    void Hand(int fd) {
+        std::lock_guard lock(m_mutex);
+        m_waiting.push_back(fd);
+        if (m_waiting.size() > m_idle) {
+            std::thread([this] { Work(); }).detach();
+        } else {
+            m_wake.notify_one();
+        }
+    }
+
+private:
+    void Work() {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            ++m_idle;
+            bool handed = m_wake.wait_for(lock, std::chrono::seconds(10),
+                                          [this] { return !m_waiting.empty(); });
+            --m_idle;
+            if (!handed) {
+                return;
+            }
+            int fd = m_waiting.front();
+            m_waiting.pop_front();
+            lock.unlock();
+            Serve(fd);
+            lock.lock();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<int> m_waiting;
+    size_t m_idle = 0;
+};
+
 // With the publish lock held. A machine root that changed (tests give each case its own)
 // gets a server of its own.
 void StartServer() {
@@ -510,7 +605,15 @@ void StartServer() {
     }
     chmod(path.c_str(), 0600);
     g_listener = fd;
-    std::thread([fd] {
+    // Lives as long as the process, as its threads may outlive any one listener; a forked child
+    // has none of its parent's threads, and gets a set of its own.
+    static ServingThreads* serving = nullptr;
+    static DWORD servingProcess = 0;
+    if (serving == nullptr || servingProcess != CurrentProcessId()) {
+        serving = new ServingThreads;
+        servingProcess = CurrentProcessId();
+    }
+    std::thread([fd, threads = serving] {
         for (;;) {
             int client = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
             if (client < 0) {
@@ -520,7 +623,7 @@ void StartServer() {
                 close(fd);
                 return;
             }
-            std::thread(Serve, client).detach();
+            threads->Hand(client);
         }
     }).detach();
     if (first) {

@@ -7,8 +7,12 @@
 //   quillon_user_faulty_peer send <how> <pid> <window>   sends to the window of process pid
 //       badly and ends: "garbage", "half" (dies halfway through the request header),
 //       "short-data" (promises copy-data, sends part, dies), "oversized" (claims more data than
-//       the wire allows)
+//       the wire allows); or stalls, alive, with the connection open: "stall-header" (half the
+//       request header), "stall-data" (the header and part of the data it promises), and ends
+//       with 0 once the other side closes the connection, with 3 when it is still open after
+//       10 seconds
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -97,6 +101,15 @@ int Answer(const std::string& how) {
     }
 }
 
+// 0 once the other side has closed the connection, 3 when it still holds it after 10 seconds.
+int WaitForClose(int fd) {
+    pollfd wait{fd, POLLIN, 0};
+    char byte = 0;
+    if (poll(&wait, 1, 10000) == 1 && recv(fd, &byte, 1, 0) <= 0)
+        return 0;
+    return 3;
+}
+
 int Send(const std::string& how, const char* pid, const char* window) {
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address = Address(Folder() + "/" + pid + ".sock");
@@ -120,6 +133,14 @@ int Send(const std::string& how, const char* pid, const char* window) {
         request.dataSize = wire::kMaxData + 1;
         SendBytes(fd, &request, sizeof request);
         SendBytes(fd, kGarbage, sizeof kGarbage);
+    } else if (how == "stall-header") {
+        SendBytes(fd, &request, sizeof request / 2);
+        return WaitForClose(fd);
+    } else if (how == "stall-data") {
+        request.dataSize = 1000;
+        SendBytes(fd, &request, sizeof request);
+        SendBytes(fd, "partial", 7);
+        return WaitForClose(fd);
     } else {
         return 2;
     }

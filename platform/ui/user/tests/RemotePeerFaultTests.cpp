@@ -1,6 +1,7 @@
-// A peer process that sends garbage or dies halfway through a send, in both directions: a
-// window of ours keeps its state and keeps answering, and a send to the broken peer fails with
-// a clear error instead of hanging or taking its garbage for an answer.
+// A peer process that sends garbage, dies or stalls halfway through a send, in both directions:
+// a window of ours keeps its state and keeps answering, a stalled request is cut off, and a send
+// to the broken peer fails with a clear error instead of hanging or taking its garbage for an
+// answer.
 
 #include <gtest/gtest.h>
 
@@ -134,6 +135,43 @@ TEST_F(RemotePeerFaults, GarbageOrAHalfRequestReachesNoWindowAndServingGoesOn) {
     ASSERT_NE(peer, nullptr);
     EXPECT_EQ(SendMessageA(peer, WM_USER + 1, reinterpret_cast<WPARAM>(m_window), 0), 42 + 5);
     EXPECT_EQ(g_received, "list");
+}
+
+TEST_F(RemotePeerFaults, APeerThatStallsMidRequestIsCutOffWhileOthersAreServed) {
+    char handle[32];
+    std::snprintf(handle, sizeof handle, "%llx",
+                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(m_window)));
+    // Both stall at once, each on a connection of its own, and wait for this side to close it.
+    const char* const stalls[] = {"stall-header", "stall-data"};
+    pid_t senders[2] = {};
+    for (int i = 0; i < 2; ++i)
+        senders[i] = Spawn({"send", stalls[i], std::to_string(getpid()), handle});
+
+    // Meanwhile a well-behaved peer gets through: it sends a block back to this window.
+    std::string path = ProgramBeside("quillon_user_peer");
+    char* argv[] = {path.data(), nullptr};
+    ASSERT_EQ(posix_spawn(&m_peer, path.c_str(), nullptr, nullptr, argv, environ), 0);
+    HWND peer = nullptr;
+    for (int i = 0; i < 500 && peer == nullptr; ++i) {
+        peer = FindWindowA("PeerWndClass", "Peer");
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_NE(peer, nullptr);
+    EXPECT_EQ(SendMessageA(peer, WM_USER + 1, reinterpret_cast<WPARAM>(m_window), 0), 42 + 5);
+    EXPECT_EQ(g_received, "list");
+    EXPECT_EQ(g_copies, 1) << "the stalled requests never reach the window";
+
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(stalls[i]);
+        int status = -1;
+        while (waitpid(senders[i], &status, WNOHANG) == 0) {
+            quillon::ui::testing::PumpMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "3: the connection was still held after 10 s";
+    }
+    EXPECT_EQ(g_copies, 1);
 }
 
 TEST_F(RemotePeerFaults, APeerThatAnswersGarbageOrDiesMidAnswerFailsTheSendClearly) {
