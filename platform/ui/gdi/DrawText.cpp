@@ -129,13 +129,21 @@ std::string CutToFit(const LOGFONTA& lf, const std::string& s, const std::string
     for (std::size_t i = 0; i < s.size(); i += CharLength(s, i)) {
         ends.push_back(i + CharLength(s, i));
     }
-    for (auto it = ends.rbegin(); it != ends.rend(); ++it) {
-        std::string candidate = s.substr(0, *it) + kEllipsis + tail;
-        if (WidthOf(lf, candidate) <= width || *it == 0) {
-            return candidate;
+    auto candidate = [&](std::size_t k) { return s.substr(0, ends[k]) + kEllipsis + tail; };
+    auto fits = [&](std::size_t k) { return WidthOf(lf, candidate(k)) <= width; };
+    // A longer prefix is never narrower, so the longest that fits is found by halving: a long
+    // text tried prefix by prefix cost a measure of the whole text per character.
+    std::size_t lo = 0; // the empty prefix is taken even when the ellipsis alone is too wide
+    std::size_t hi = ends.size() - 1;
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo + 1) / 2;
+        if (fits(mid)) {
+            lo = mid;
+        } else {
+            hi = mid - 1;
         }
     }
-    return std::string(kEllipsis) + tail;
+    return candidate(lo);
 }
 
 void Ellipsize(const LOGFONTA& lf, Line& line, UINT format, int width) {

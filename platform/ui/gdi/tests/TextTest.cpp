@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -171,6 +172,22 @@ TEST_F(Text, EndEllipsisKeepsTheLongestPrefixThatFits) {
         }
         EXPECT_TRUE(matched);
     }
+}
+
+TEST_F(Text, AVeryLongTextIsCutInAMomentAtTheLongestPrefixThatFits) {
+    // A caption another program sets may be megabytes long; cutting it must not measure the
+    // whole text once for every character.
+    const std::string text(200000, 'w');
+    RECT r{0, 0, 120, 20};
+    const auto start = std::chrono::steady_clock::now();
+    DrawTextA(m_dc, text.c_str(), -1, &r,
+              DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX | DT_CALCRECT);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    std::size_t k = 0;
+    while (Extent((text.substr(0, k + 1) + "...").c_str()).cx <= 120) {
+        ++k;
+    }
+    EXPECT_EQ(Extent((text.substr(0, k) + "...").c_str()).cx, r.right);
 }
 
 TEST_F(Text, TextThatFitsKeepsItsEnd) {
