@@ -1,6 +1,8 @@
 // The test interface: scripted answers, the test clock, desktop changes, input and help records.
 
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 #include "platform/ui/user/Internals.h"
 #include "platform/ui/user/Testing.h"
@@ -16,6 +18,21 @@ void PumpMessages() {
         }
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
+    }
+}
+
+bool PumpMessagesUntil(const std::function<bool()>& done, DWORD milliseconds) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        PumpMessages();
+        if (done()) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
 

@@ -31,6 +31,10 @@ void ClearMessageBoxCalls();
 // returns; for scripted answerers that run inside a modal loop.
 void PumpMessages();
 
+// Handles the calling thread's messages until `done` holds, for at most `milliseconds`; false
+// if the time ran out. For what arrives from elsewhere: another process, the display server.
+bool PumpMessagesUntil(const std::function<bool()>& done, DWORD milliseconds = 5000);
+
 // ---------------------------------------------------------------------------------------------
 // Pop-up menus. Without an answerer TrackPopupMenu is cancelled (chooses nothing).
 

@@ -20,33 +20,15 @@
 namespace quillon::controls::testing {
 namespace {
 
+using quillon::ui::testing::PumpMessagesUntil;
 using quillon::ui::tests::XPerson;
 using quillon::ui::tests::XvfbServer;
 
 constexpr int kList = 1067;
 constexpr int kOk = 1;
 
-bool PumpUntil(const std::function<bool()>& done, int milliseconds = 5000) {
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    for (;;) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        if (done()) {
-            return true;
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-}
-
 void Settle() {
-    PumpUntil([] { return false; }, 150);
+    PumpMessagesUntil([] { return false; }, 150);
 }
 
 // Another program's window, mapped by the person's own connection, that counts the presses it
@@ -105,8 +87,8 @@ protected:
         }
         SendMessageA(m_combo, CB_SETCURSEL, 1, 0);
         SetActiveWindow(m_parent->Window());
-        ASSERT_TRUE(
-            PumpUntil([&] { return quillon::ui::testing::X11WindowOf(m_parent->Window()) != 0; }));
+        ASSERT_TRUE(PumpMessagesUntil(
+            [&] { return quillon::ui::testing::X11WindowOf(m_parent->Window()) != 0; }));
         Settle();
     }
     void TearDown() override {
@@ -143,7 +125,7 @@ protected:
             }
         });
         // The list's own loop runs in here until it closes.
-        const bool closed = PumpUntil([&] { return !Dropped(); }, 10000);
+        const bool closed = PumpMessagesUntil([&] { return !Dropped(); }, 10000);
         hand.join();
         Settle();
         EXPECT_TRUE(closed);

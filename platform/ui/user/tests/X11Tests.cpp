@@ -35,6 +35,7 @@ extern char** environ;
 namespace {
 
 namespace ui = quillon::ui;
+using quillon::ui::testing::PumpMessagesUntil;
 using quillon::ui::tests::XPerson;
 using quillon::ui::tests::XvfbServer;
 
@@ -108,28 +109,9 @@ LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     }
 }
 
-bool PumpUntil(const std::function<bool()>& done, int milliseconds = 5000) {
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    for (;;) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        if (done()) {
-            return true;
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-}
-
 // Lets whatever is on its way arrive.
 void Settle() {
-    PumpUntil([] { return false; }, 150);
+    PumpMessagesUntil([] { return false; }, 150);
 }
 
 std::vector<UINT> Messages(HWND window, std::initializer_list<UINT> kinds) {
@@ -179,7 +161,7 @@ protected:
         m_windows.push_back(w);
         ShowWindow(w, SW_SHOW);
         UpdateWindow(w);
-        EXPECT_TRUE(PumpUntil([&] { return ui::testing::X11WindowOf(w) != 0; }))
+        EXPECT_TRUE(PumpMessagesUntil([&] { return ui::testing::X11WindowOf(w) != 0; }))
             << title << " never reached the X server";
         Settle();
         return w;
@@ -242,7 +224,7 @@ TEST_F(X11Display, PartUncoveredByAClosedPopupIsPutAgain) {
     HWND popup = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "X11Plain", "", WS_POPUP, 150,
                                  120, 120, 90, w, nullptr, nullptr, nullptr);
     ShowWindow(popup, SW_SHOWNA);
-    ASSERT_TRUE(PumpUntil([&] { return ui::testing::X11WindowOf(popup) != 0; }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return ui::testing::X11WindowOf(popup) != 0; }));
     Settle();
     DestroyWindow(popup);
     // Waiting as a program's message loop does: the exposure arrives while the thread sleeps.
@@ -266,7 +248,7 @@ TEST_F(X11Display, ClicksArriveAsButtonMessagesAtClientPoints) {
     POINT at = ScreenOf(w, POINT{30, 40});
     m_person->Click(at.x, at.y);
     m_person->Click(at.x + 3, at.y, 3);
-    ASSERT_TRUE(PumpUntil([&] { return Messages(w, {WM_RBUTTONUP}).size() == 1; }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return Messages(w, {WM_RBUTTONUP}).size() == 1; }));
     std::vector<Seen> mouse;
     for (const Seen& s : g_seen) {
         if (s.message != WM_ACTIVATE) {
@@ -302,7 +284,7 @@ TEST_F(X11Display, DraggingTheCaptionMovesTheWindowAndItsXWindow) {
     }
     m_person->Release(1);
     RECT after{};
-    ASSERT_TRUE(PumpUntil([&] {
+    ASSERT_TRUE(PumpMessagesUntil([&] {
         GetWindowRect(w, &after);
         return !Messages(w, {WM_EXITSIZEMOVE}).empty();
     }));
@@ -332,7 +314,7 @@ TEST_F(X11Display, DoubleClicksFollowTheClassStyle) {
         POINT at = ScreenOf(w, POINT{50, 50});
         m_person->Click(at.x, at.y);
         m_person->Click(at.x + 1, at.y);
-        ASSERT_TRUE(PumpUntil([&] { return Messages(w, {WM_LBUTTONUP}).size() == 2; }));
+        ASSERT_TRUE(PumpMessagesUntil([&] { return Messages(w, {WM_LBUTTONUP}).size() == 2; }));
         EXPECT_EQ(Messages(w, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK}), c.expected);
     }
 }
@@ -369,7 +351,7 @@ TEST_F(X11Display, KeysArriveWithVirtualKeyCodesAndCharacters) {
         } else {
             ASSERT_TRUE(m_person->Type(c.keysym));
         }
-        ASSERT_TRUE(PumpUntil([&] { return !Messages(w, {WM_KEYUP}).empty(); }));
+        ASSERT_TRUE(PumpMessagesUntil([&] { return !Messages(w, {WM_KEYUP}).empty(); }));
         std::vector<Seen> keys;
         for (const Seen& s : g_seen) {
             if (s.message == WM_KEYDOWN || s.message == WM_KEYUP || s.message == WM_CHAR) {
@@ -394,16 +376,18 @@ TEST_F(X11Display, ClickingAnInactiveWindowActivatesItAndTakesTheXFocus) {
     HWND first = Show("First", 40, 40);
     HWND second = Show("Second", 500, 40);
     ASSERT_EQ(GetActiveWindow(), second);
-    EXPECT_TRUE(PumpUntil([&] { return m_person->Focus() == ui::testing::X11WindowOf(second); }));
+    EXPECT_TRUE(
+        PumpMessagesUntil([&] { return m_person->Focus() == ui::testing::X11WindowOf(second); }));
     g_seen.clear();
     POINT at = ScreenOf(first, POINT{60, 60});
     m_person->Click(at.x, at.y);
-    ASSERT_TRUE(PumpUntil([&] { return !Messages(first, {WM_LBUTTONUP}).empty(); }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !Messages(first, {WM_LBUTTONUP}).empty(); }));
     EXPECT_EQ(GetActiveWindow(), first);
     EXPECT_EQ(GetFocus(), first);
     EXPECT_EQ(Messages(second, {WM_ACTIVATE}).size(), 1u);
     EXPECT_EQ(Messages(first, {WM_ACTIVATE}).size(), 1u);
-    EXPECT_TRUE(PumpUntil([&] { return m_person->Focus() == ui::testing::X11WindowOf(first); }));
+    EXPECT_TRUE(
+        PumpMessagesUntil([&] { return m_person->Focus() == ui::testing::X11WindowOf(first); }));
     Screenshot(first, "first-active");
 }
 
@@ -462,7 +446,7 @@ TEST_F(X11Display, MinimisedWindowGoesToTheWindowManagerAndComesBackFromItsTaskB
     const xcb_atom_t changeState = m_person->Atom("WM_CHANGE_STATE");
     ShowWindow(w, SW_MINIMIZE);
     bool asked = false;
-    ASSERT_TRUE(PumpUntil([&] {
+    ASSERT_TRUE(PumpMessagesUntil([&] {
         while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
             auto* m = reinterpret_cast<xcb_client_message_event_t*>(e);
             asked |= (e->response_type & 0x7F) == XCB_CLIENT_MESSAGE && m->window == id &&
@@ -479,7 +463,7 @@ TEST_F(X11Display, MinimisedWindowGoesToTheWindowManagerAndComesBackFromItsTaskB
     // A click on the task bar gives it back.
     xcb_map_window(c, id);
     m_person->Sync();
-    EXPECT_TRUE(PumpUntil([&] { return !IsIconic(w); }));
+    EXPECT_TRUE(PumpMessagesUntil([&] { return !IsIconic(w); }));
     EXPECT_TRUE(IsWindowVisible(w));
 }
 
@@ -494,7 +478,7 @@ TEST_F(X11Display, ScreenMonitorsAndWorkAreaComeFromTheServer) {
     // A panel of a desktop environment takes 30 pixels at the top.
     m_person->SetProperty(m_person->Root(), "_NET_WORKAREA", XCB_ATOM_CARDINAL, {0, 30, 1280, 770});
     RECT work{};
-    EXPECT_TRUE(PumpUntil([&] {
+    EXPECT_TRUE(PumpMessagesUntil([&] {
         SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
         return work.top == 30;
     }));
@@ -771,7 +755,7 @@ TEST_F(X11Display, PopupHeldForPressesOutsideGetsThemAndOurWindowsKeepTheirs) {
                                  150, 100, owner, nullptr, nullptr, nullptr);
     m_windows.push_back(popup);
     ShowWindow(popup, SW_SHOWNA);
-    ASSERT_TRUE(PumpUntil([&] { return ui::testing::X11WindowOf(popup) != 0; }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return ui::testing::X11WindowOf(popup) != 0; }));
     ForeignWindow other(*m_person, 700, 400, 200, 150);
     ui::HoldPointerOutside(popup, true);
     Settle();
@@ -790,7 +774,7 @@ TEST_F(X11Display, PopupHeldForPressesOutsideGetsThemAndOurWindowsKeepTheirs) {
         SCOPED_TRACE(click.where);
         g_seen.clear();
         m_person->Click(click.at.x, click.at.y);
-        ASSERT_TRUE(PumpUntil([&] {
+        ASSERT_TRUE(PumpMessagesUntil([&] {
             return !Messages(click.window, {WM_NCLBUTTONDOWN, WM_LBUTTONDOWN}).empty();
         }));
         Settle();
@@ -821,7 +805,7 @@ TEST_F(X11Display, PopupHeldForPressesOutsideGetsThemAndOurWindowsKeepTheirs) {
     Settle();
     EXPECT_TRUE(Messages(popup, {WM_NCLBUTTONDOWN}).empty()) << "the menu's click";
     m_person->Click(1100, 700);
-    EXPECT_TRUE(PumpUntil([&] { return Messages(popup, {WM_NCLBUTTONDOWN}).size() == 1; }));
+    EXPECT_TRUE(PumpMessagesUntil([&] { return Messages(popup, {WM_NCLBUTTONDOWN}).size() == 1; }));
     EXPECT_EQ(other.Presses(), 0);
 
     // Let go: the other window gets its clicks again.
@@ -908,7 +892,7 @@ TEST_F(X11Display, WheelNotchesGoToTheFocusWindowAndUpToItsParent) {
     const POINT overOther = ScreenOf(other, POINT{100, 100});
     m_person->Click(overParent.x, overParent.y, 4);
     m_person->Click(overOther.x, overOther.y, 5);
-    ASSERT_TRUE(PumpUntil([&] { return Messages(w, {WM_MOUSEWHEEL}).size() == 2; }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return Messages(w, {WM_MOUSEWHEEL}).size() == 2; }));
     Settle();
     const struct {
         HWND window;
@@ -987,8 +971,8 @@ TEST_F(X11Display, SendToAnotherProcessIsAnsweredWhileTheWindowIsOnX) {
     pid_t peer = 0;
     ASSERT_EQ(posix_spawn(&peer, path.c_str(), nullptr, nullptr, argv, environ), 0);
     HWND remote = nullptr;
-    EXPECT_TRUE(
-        PumpUntil([&] { return (remote = FindWindowA("PeerWndClass", "Peer")) != nullptr; }));
+    EXPECT_TRUE(PumpMessagesUntil(
+        [&] { return (remote = FindWindowA("PeerWndClass", "Peer")) != nullptr; }));
     g_copied.clear();
     // The peer sends a WM_COPYDATA back to this window before it answers.
     EXPECT_EQ(SendMessageA(remote, WM_USER + 1, reinterpret_cast<WPARAM>(w), 0), 47);
@@ -997,7 +981,7 @@ TEST_F(X11Display, SendToAnotherProcessIsAnsweredWhileTheWindowIsOnX) {
     g_seen.clear();
     POINT at = ScreenOf(w, POINT{20, 20});
     m_person->Click(at.x, at.y);
-    EXPECT_TRUE(PumpUntil([&] { return !Messages(w, {WM_LBUTTONUP}).empty(); }));
+    EXPECT_TRUE(PumpMessagesUntil([&] { return !Messages(w, {WM_LBUTTONUP}).empty(); }));
     PostMessageA(remote, WM_CLOSE, 0, 0);
     int status = 0;
     waitpid(peer, &status, 0);
@@ -1015,7 +999,7 @@ TEST_F(X11Display, WindowManagersCloseRequestGoesThroughWmClose) {
     xcb_send_event(m_person->Connection(), 0, id, XCB_EVENT_MASK_NO_EVENT,
                    reinterpret_cast<const char*>(&close));
     m_person->Sync();
-    ASSERT_TRUE(PumpUntil([&] { return !IsWindow(w); }));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !IsWindow(w); }));
     EXPECT_EQ(Messages(w, {WM_CLOSE, WM_DESTROY}), (std::vector<UINT>{WM_CLOSE, WM_DESTROY}));
     Settle();
     EXPECT_FALSE(m_person->Exists(id));
