@@ -67,6 +67,8 @@ void OnWindowDestroyed(HWND window);
 void KillWindowTimersLocked(HWND window);
 bool TakeDueTimerLocked(DWORD tid, HWND filter, UINT filterMin, UINT filterMax, bool remove,
                         MSG& out);
+// Whether the calling thread set this timer with this callback.
+bool IsTimerCallbackLocked(DWORD tid, HWND window, UINT_PTR id, TIMERPROC proc);
 std::uint64_t NextTimerDueLocked(DWORD tid);
 std::uint64_t ClockMs();
 bool TestClockInUse();

@@ -586,7 +586,15 @@ LRESULT DispatchMessageA(const MSG* msg) {
         return 0;
     }
     if (msg->message == WM_TIMER && msg->lParam != 0) {
+        // Anyone may post a WM_TIMER, another process too: only a callback this thread set
+        // with SetTimer is called, never an address a message brings.
         auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
+        {
+            std::lock_guard lock(S().mutex);
+            if (!IsTimerCallbackLocked(CurrentThreadId(), msg->hwnd, msg->wParam, proc)) {
+                return 0;
+            }
+        }
         proc(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
         return 0;
     }

@@ -89,6 +89,15 @@ bool TakeDueTimerLocked(DWORD tid, HWND filter, UINT filterMin, UINT filterMax, 
     return true;
 }
 
+bool IsTimerCallbackLocked(DWORD tid, HWND window, UINT_PTR id, TIMERPROC proc) {
+    for (const Timer& t : S().timers) {
+        if (t.tid == tid && t.window == window && t.id == id && t.proc == proc) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::uint64_t NextTimerDueLocked(DWORD tid) {
     std::uint64_t due = UINT64_MAX;
     for (const Timer& t : S().timers) {

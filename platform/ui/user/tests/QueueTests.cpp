@@ -235,6 +235,34 @@ TEST_F(Queues, TimersComeDueOnTheTestClock) {
     DestroyWindow(w);
 }
 
+int g_timerCalls = 0;
+
+TEST_F(Queues, OnlyACallbackSetWithSetTimerIsCalledForAWmTimer) {
+    quillon::ui::testing::UseTestClock();
+    g_timerCalls = 0;
+    TIMERPROC counted = [](HWND, UINT, UINT_PTR, DWORD) { ++g_timerCalls; };
+    HWND w = CreateWindowExA(0, "LoggedWindow", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
+                             nullptr);
+    ASSERT_EQ(SetTimer(w, 7, 100, counted), 7u);
+    quillon::ui::testing::AdvanceClock(100);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
+    DispatchMessageA(&msg);
+    EXPECT_EQ(g_timerCalls, 1);
+
+    // Posted by someone else: a callback of another timer id, or an address nobody set.
+    const MSG forged[] = {{w, WM_TIMER, 8, reinterpret_cast<LPARAM>(counted), 0, {}},
+                          {w, WM_TIMER, 7, static_cast<LPARAM>(0xc000801c0), 0, {}}};
+    for (const MSG& m : forged) {
+        EXPECT_EQ(DispatchMessageA(&m), 0);
+    }
+    EXPECT_EQ(g_timerCalls, 1);
+    KillTimer(w, 7);
+    DispatchMessageA(&msg);
+    EXPECT_EQ(g_timerCalls, 1) << "a killed timer's callback is not called";
+    DestroyWindow(w);
+}
+
 TEST_F(Queues, ATimerWakesAWaitingLoop) {
     quillon::ui::testing::UseTestClock();
     HWND w = CreateWindowExA(0, "LoggedWindow", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
