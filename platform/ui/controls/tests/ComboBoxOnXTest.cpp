@@ -21,6 +21,7 @@ namespace quillon::controls::testing {
 namespace {
 
 using quillon::ui::testing::PumpMessagesUntil;
+using quillon::ui::tests::ForeignWindow;
 using quillon::ui::tests::XPerson;
 using quillon::ui::tests::XvfbServer;
 
@@ -30,41 +31,6 @@ constexpr int kOk = 1;
 void Settle() {
     PumpMessagesUntil([] { return false; }, 150);
 }
-
-// Another program's window, mapped by the person's own connection, that counts the presses it
-// is given.
-class ForeignWindow {
-public:
-    ForeignWindow(XPerson& person, int x, int y, int width, int height) : m_person(person) {
-        xcb_connection_t* c = person.Connection();
-        m_id = xcb_generate_id(c);
-        const std::uint32_t values[] = {1, XCB_EVENT_MASK_BUTTON_PRESS};
-        xcb_create_window(c, XCB_COPY_FROM_PARENT, m_id, person.Root(),
-                          static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
-                          static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
-                          XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
-        xcb_map_window(c, m_id);
-        person.Sync();
-    }
-    ~ForeignWindow() {
-        xcb_destroy_window(m_person.Connection(), m_id);
-        m_person.Sync();
-    }
-    int Presses() {
-        m_person.Sync();
-        int presses = 0;
-        while (xcb_generic_event_t* e = xcb_poll_for_event(m_person.Connection())) {
-            presses += (e->response_type & 0x7F) == XCB_BUTTON_PRESS;
-            std::free(e);
-        }
-        return presses;
-    }
-
-private:
-    XPerson& m_person;
-    xcb_window_t m_id = 0;
-};
 
 class ComboBoxOnX : public ControlTest {
 protected:
