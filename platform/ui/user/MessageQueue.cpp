@@ -150,7 +150,7 @@ enum class Delivery { Done, NoWindow, NoReply };
 // otherwise queued there while this thread waits for it.
 Delivery DeliverOnWindowThread(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                const std::function<void()>& task, UINT timeoutMs, LRESULT* result,
-                               bool abortIfHung = false) {
+                               bool abortIfHung = false, std::shared_ptr<const void> data = {}) {
     std::unique_lock lock(S().mutex);
     Window* w = FindLocked(window);
     if (w == nullptr) {
@@ -173,6 +173,7 @@ Delivery DeliverOnWindowThread(HWND window, UINT message, WPARAM wParam, LPARAM 
         return Delivery::NoReply;
     }
     auto sent = Enqueue(*target, window, message, wParam, lParam, task, false);
+    sent->data = std::move(data);
     if (!WaitForReply(lock, sent, *target, timeoutMs)) {
         return Delivery::NoReply;
     }
@@ -183,9 +184,10 @@ Delivery DeliverOnWindowThread(HWND window, UINT message, WPARAM wParam, LPARAM 
 } // namespace
 
 bool SendLocal(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
-               UINT timeoutMs, bool abortIfHung) {
+               UINT timeoutMs, bool abortIfHung, std::shared_ptr<const void> data) {
     const Delivery delivery = DeliverOnWindowThread(window, message, wParam, lParam, nullptr,
-                                                    timeoutMs, result, abortIfHung);
+                                                    timeoutMs, result, abortIfHung,
+                                                    std::move(data));
     if (delivery == Delivery::NoReply) {
         SetLastError(ERROR_TIMEOUT);
     }

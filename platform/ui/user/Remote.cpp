@@ -399,7 +399,16 @@ constexpr auto kRestOfRequest = std::chrono::seconds(3);
 
 void Serve(int fd) {
     Request request;
-    std::string data;
+    // What the message's lParam points at. The window's thread may still be handling the message
+    // after the send has given up on it, so the message owns this too.
+    struct Marshalled {
+        std::string data;
+        std::string text;
+        COPYDATASTRUCT copy{};
+        std::unique_ptr<char, decltype(&std::free)> textBuffer{nullptr, &std::free};
+    };
+    auto marshalled = std::make_shared<Marshalled>();
+    std::string& data = marshalled->data;
     auto* header = reinterpret_cast<char*>(&request);
     if (!PeerIsSameUser(fd) || !ReadAll(fd, header, 1)) {
         close(fd);
@@ -431,9 +440,8 @@ void Serve(int fd) {
     }
     auto wParam = static_cast<WPARAM>(request.wParam);
     auto lParam = static_cast<LPARAM>(request.lParam);
-    COPYDATASTRUCT copy{};
-    std::string text;
-    std::unique_ptr<char, decltype(&std::free)> textBuffer(nullptr, &std::free);
+    COPYDATASTRUCT& copy = marshalled->copy;
+    auto& textBuffer = marshalled->textBuffer;
     switch (request.payload) {
     case kCopyData:
         copy.dwData = static_cast<ULONG_PTR>(request.copyDataTag);
@@ -442,8 +450,8 @@ void Serve(int fd) {
         lParam = reinterpret_cast<LPARAM>(&copy);
         break;
     case kString:
-        text = data;
-        lParam = reinterpret_cast<LPARAM>(text.c_str());
+        marshalled->text = data;
+        lParam = reinterpret_cast<LPARAM>(marshalled->text.c_str());
         break;
     case kTextBuffer:
         // The window is told the size of the buffer it really gets. Zeroed, so that only what
@@ -466,7 +474,7 @@ void Serve(int fd) {
         LRESULT result = 0;
         SetLastError(0);
         reply.ok = SendLocal(window, request.message, wParam, lParam, &result, request.timeout,
-                             request.abortIfHung != 0)
+                             request.abortIfHung != 0, marshalled)
                        ? 1
                        : 0;
         reply.result = result;

@@ -133,6 +133,9 @@ struct SentMessage {
     bool noReply = false; // SendNotifyMessageA and the like
     std::shared_ptr<ThreadQueue> sender;
     std::function<void()> task; // runs instead of a window procedure
+    // What lParam points at, when the sender handed it over: a sender that stops waiting may
+    // leave while the message is being handled, and this keeps the data alive until it is done.
+    std::shared_ptr<const void> data;
 };
 
 struct ThreadQueue {
@@ -209,9 +212,10 @@ LRESULT CallProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Sends within the process (the window's thread may be another one); false when the window is
 // gone or its thread ended, or (ERROR_TIMEOUT) when it did not answer in time or, asked to give
-// up on a hung window, the window is hung.
+// up on a hung window, the window is hung. `data`, when given, owns what lParam points at and
+// lives until the message has been handled, even when the send gives up first.
 bool SendLocal(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
-               UINT timeoutMs, bool abortIfHung = false);
+               UINT timeoutMs, bool abortIfHung = false, std::shared_ptr<const void> data = {});
 // Posts within the process.
 bool PostLocal(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Runs a task on the thread that owns the window, as a sent message would, and waits.

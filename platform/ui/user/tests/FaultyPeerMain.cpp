@@ -10,7 +10,9 @@
 //       the wire allows); or stalls, alive, with the connection open: "stall-header" (half the
 //       request header), "stall-data" (the header and part of the data it promises), and ends
 //       with 0 once the other side closes the connection, with 3 when it is still open after
-//       10 seconds
+//       10 seconds; or "give-up": a well-formed WM_COPYDATA (dwData 9, kGiveUpBlock) with a
+//       50 ms timeout, which ends with 0 when the answer says the window did not answer in time
+//       and with 4 otherwise
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -55,6 +57,8 @@ sockaddr_un Address(const std::string& path) {
 void SendBytes(int fd, const void* data, size_t size) {
     (void)send(fd, data, size, MSG_NOSIGNAL);
 }
+
+const char kGiveUpBlock[] = "a block the window reads after its sender gave up";
 
 const char kGarbage[] = "GET / HTTP/1.1\r\n\r\n this is no window request at all, only bytes.";
 
@@ -141,6 +145,17 @@ int Send(const std::string& how, const char* pid, const char* window) {
         SendBytes(fd, &request, sizeof request);
         SendBytes(fd, "partial", 7);
         return WaitForClose(fd);
+    } else if (how == "give-up") {
+        request.timeout = 50;
+        request.lParam = 1; // the sender's address of its block: only its being there counts
+        request.copyDataTag = 9;
+        request.dataSize = sizeof kGiveUpBlock - 1;
+        SendBytes(fd, &request, sizeof request);
+        SendBytes(fd, kGiveUpBlock, request.dataSize);
+        wire::Reply reply;
+        bool timedOut = recv(fd, &reply, sizeof reply, MSG_WAITALL) == sizeof reply &&
+                        reply.ok == 0 && reply.error == ERROR_TIMEOUT;
+        return timedOut ? 0 : 4;
     } else {
         return 2;
     }

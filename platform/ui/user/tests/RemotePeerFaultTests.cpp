@@ -36,6 +36,9 @@ int g_copies = 0;
 LRESULT CALLBACK ReceiverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COPYDATA) {
         auto* copy = reinterpret_cast<COPYDATASTRUCT*>(lParam);
+        // Tag 9: a block handled only after its sender has given up waiting.
+        if (copy->dwData == 9)
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
         g_received.assign(static_cast<const char*>(copy->lpData), copy->cbData);
         ++g_copies;
         return 5;
@@ -172,6 +175,22 @@ TEST_F(RemotePeerFaults, APeerThatStallsMidRequestIsCutOffWhileOthersAreServed) 
         EXPECT_EQ(WEXITSTATUS(status), 0) << "3: the connection was still held after 10 s";
     }
     EXPECT_EQ(g_copies, 1);
+}
+
+TEST_F(RemotePeerFaults, ABlockHandledAfterItsSenderGaveUpIsStillWhole) {
+    char handle[32];
+    std::snprintf(handle, sizeof handle, "%llx",
+                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(m_window)));
+    pid_t sender = Spawn({"send", "give-up", std::to_string(getpid()), handle});
+    int status = -1;
+    while (waitpid(sender, &status, WNOHANG) == 0) {
+        quillon::ui::testing::PumpMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "4: the sender was not told that the window was late";
+    EXPECT_EQ(g_copies, 1);
+    EXPECT_EQ(g_received, "a block the window reads after its sender gave up");
 }
 
 TEST_F(RemotePeerFaults, APeerThatAnswersGarbageOrDiesMidAnswerFailsTheSendClearly) {
