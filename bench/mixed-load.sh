@@ -54,9 +54,13 @@ url=$(sed -n 's/.*serving \(http:[^ ]*\).*/\1/p' "$work/web.out")
 [ -n "$url" ] || { echo "bench: quillon-web did not start" >&2; cat "$work/web.err" >&2; exit 1; }
 client_cpus="$cores-$((total - 1))"
 [ "$total" -gt "$cores" ] || client_cpus="0-$((total - 1))"
+# The quick clients get as many wrk threads as status-page.sh uses, so that wrk is not what
+# they wait for; the waiting clients are idle most of the time and need few.
+quick_threads=$((total > cores ? total - cores : total))
+[ "$quick_threads" -gt 8 ] && quick_threads=8
 
-run_wrk() { # connections seconds url output
-    taskset -c "$client_cpus" wrk -t4 -c"$1" -d"$2s" --timeout 30s --latency "$3" >"$4" 2>&1
+run_wrk() { # threads connections seconds url output
+    taskset -c "$client_cpus" wrk -t"$1" -c"$2" -d"$3s" --timeout 30s --latency "$4" >"$5" 2>&1
 }
 summary() { # label file
     awk -v label="$1" '/Requests\/sec/ {rps=$2} /requests in/ {n=$1}
@@ -67,17 +71,17 @@ summary() { # label file
 }
 
 echo "quillon-web on cpus 0-$((cores - 1)), clients on $client_cpus; $duration s"
-run_wrk "$quick" "$duration" "${url}lantern.dll?PrinterInfo?$first" "$work/alone.txt"
+run_wrk "$quick_threads" "$quick" "$duration" "${url}lantern.dll?PrinterInfo?$first" "$work/alone.txt"
 summary "lantern alone ($quick)" "$work/alone.txt"
 # The waiting clients start first and go on past the quick run, long enough for several
 # answers of the slow printer.
 long=$((duration + 4 + 2 * slow_ms / 1000))
-run_wrk "$((waiting - slow))" "$long" "${url}lanternx.dll?PrinterInfo?$fast" "$work/fast.txt" &
+run_wrk 4 "$((waiting - slow))" "$long" "${url}lanternx.dll?PrinterInfo?$fast" "$work/fast.txt" &
 fast_pid=$!
-run_wrk "$slow" "$long" "${url}lanternx.dll?PrinterInfo?$slow_printer" "$work/slow.txt" &
+run_wrk 4 "$slow" "$long" "${url}lanternx.dll?PrinterInfo?$slow_printer" "$work/slow.txt" &
 slow_pid=$!
 sleep 2
-run_wrk "$quick" "$duration" "${url}lantern.dll?PrinterInfo?$first" "$work/mixed.txt"
+run_wrk "$quick_threads" "$quick" "$duration" "${url}lantern.dll?PrinterInfo?$first" "$work/mixed.txt"
 wait "$fast_pid" "$slow_pid" || true
 summary "lantern with waiters ($quick)" "$work/mixed.txt"
 summary "lanternx ($((waiting - slow)))" "$work/fast.txt"
