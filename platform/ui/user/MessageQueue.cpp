@@ -185,9 +185,8 @@ Delivery DeliverOnWindowThread(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 bool SendLocal(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                UINT timeoutMs, bool abortIfHung, std::shared_ptr<const void> data) {
-    const Delivery delivery = DeliverOnWindowThread(window, message, wParam, lParam, nullptr,
-                                                    timeoutMs, result, abortIfHung,
-                                                    std::move(data));
+    const Delivery delivery = DeliverOnWindowThread(
+        window, message, wParam, lParam, nullptr, timeoutMs, result, abortIfHung, std::move(data));
     if (delivery == Delivery::NoReply) {
         SetLastError(ERROR_TIMEOUT);
     }

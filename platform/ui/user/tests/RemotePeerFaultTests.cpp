@@ -78,6 +78,37 @@ protected:
         return pid;
     }
 
+    // This window's handle as the faulty peer takes it on its command line.
+    std::string WindowHandleText() const {
+        char text[32];
+        std::snprintf(text, sizeof text, "%llx",
+                      static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(m_window)));
+        return text;
+    }
+
+    // A sender's exit status, this thread handling its window's messages until the sender ends.
+    static int WaitHandlingMessages(pid_t sender) {
+        int status = -1;
+        while (waitpid(sender, &status, WNOHANG) == 0) {
+            quillon::ui::testing::PumpMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return status;
+    }
+
+    // The well-behaved peer's window, once it has registered it.
+    HWND StartRealPeer() {
+        std::string path = ProgramBeside("quillon_user_peer");
+        char* argv[] = {path.data(), nullptr};
+        EXPECT_EQ(posix_spawn(&m_peer, path.c_str(), nullptr, nullptr, argv, environ), 0);
+        for (int i = 0; i < 500 && m_peer > 0; ++i) {
+            if (HWND peer = FindWindowA("PeerWndClass", "Peer"))
+                return peer;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return nullptr;
+    }
+
     // The faulty peer's window, once it has registered it.
     HWND StartAnsweringPeer(const char* how) {
         m_peer = Spawn({"answer", how});
@@ -103,18 +134,12 @@ protected:
 };
 
 TEST_F(RemotePeerFaults, GarbageOrAHalfRequestReachesNoWindowAndServingGoesOn) {
-    char handle[32];
-    std::snprintf(handle, sizeof handle, "%llx",
-                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(m_window)));
+    const std::string handle = WindowHandleText();
     for (const char* how : kHows) {
         SCOPED_TRACE(how);
         pid_t sender = Spawn({"send", how, std::to_string(getpid()), handle});
-        int status = -1;
         // Keeps this thread handling messages while the sender does its worst.
-        while (waitpid(sender, &status, WNOHANG) == 0) {
-            quillon::ui::testing::PumpMessages();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        int status = WaitHandlingMessages(sender);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the sender ran";
         for (int i = 0; i < 50; ++i) {
             quillon::ui::testing::PumpMessages();
@@ -127,23 +152,14 @@ TEST_F(RemotePeerFaults, GarbageOrAHalfRequestReachesNoWindowAndServingGoesOn) {
     EXPECT_STREQ(title, "receiver");
 
     // A well-behaved peer still gets through: the real one sends a block back to this window.
-    std::string path = ProgramBeside("quillon_user_peer");
-    char* argv[] = {path.data(), nullptr};
-    ASSERT_EQ(posix_spawn(&m_peer, path.c_str(), nullptr, nullptr, argv, environ), 0);
-    HWND peer = nullptr;
-    for (int i = 0; i < 500 && peer == nullptr; ++i) {
-        peer = FindWindowA("PeerWndClass", "Peer");
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    HWND peer = StartRealPeer();
     ASSERT_NE(peer, nullptr);
     EXPECT_EQ(SendMessageA(peer, WM_USER + 1, reinterpret_cast<WPARAM>(m_window), 0), 42 + 5);
     EXPECT_EQ(g_received, "list");
 }
 
 TEST_F(RemotePeerFaults, APeerThatStallsMidRequestIsCutOffWhileOthersAreServed) {
-    char handle[32];
-    std::snprintf(handle, sizeof handle, "%llx",
-                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(m_window)));
+    const std::string handle = WindowHandleText();
     // Both stall at once, each on a connection of its own, and wait for this side to close it.
     const char* const stalls[] = {"stall-header", "stall-data"};
     pid_t senders[2] = {};
@@ -151,14 +167,7 @@ TEST_F(RemotePeerFaults, APeerThatStallsMidRequestIsCutOffWhileOthersAreServed) 
         senders[i] = Spawn({"send", stalls[i], std::to_string(getpid()), handle});
 
     // Meanwhile a well-behaved peer gets through: it sends a block back to this window.
-    std::string path = ProgramBeside("quillon_user_peer");
-    char* argv[] = {path.data(), nullptr};
-    ASSERT_EQ(posix_spawn(&m_peer, path.c_str(), nullptr, nullptr, argv, environ), 0);
-    HWND peer = nullptr;
-    for (int i = 0; i < 500 && peer == nullptr; ++i) {
-        peer = FindWindowA("PeerWndClass", "Peer");
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    HWND peer = StartRealPeer();
     ASSERT_NE(peer, nullptr);
     EXPECT_EQ(SendMessageA(peer, WM_USER + 1, reinterpret_cast<WPARAM>(m_window), 0), 42 + 5);
     EXPECT_EQ(g_received, "list");
@@ -166,11 +175,7 @@ TEST_F(RemotePeerFaults, APeerThatStallsMidRequestIsCutOffWhileOthersAreServed) 
 
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(stalls[i]);
-        int status = -1;
-        while (waitpid(senders[i], &status, WNOHANG) == 0) {
-            quillon::ui::testing::PumpMessages();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        int status = WaitHandlingMessages(senders[i]);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0) << "3: the connection was still held after 10 s";
     }
@@ -178,15 +183,9 @@ TEST_F(RemotePeerFaults, APeerThatStallsMidRequestIsCutOffWhileOthersAreServed) 
 }
 
 TEST_F(RemotePeerFaults, ABlockHandledAfterItsSenderGaveUpIsStillWhole) {
-    char handle[32];
-    std::snprintf(handle, sizeof handle, "%llx",
-                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(m_window)));
+    const std::string handle = WindowHandleText();
     pid_t sender = Spawn({"send", "give-up", std::to_string(getpid()), handle});
-    int status = -1;
-    while (waitpid(sender, &status, WNOHANG) == 0) {
-        quillon::ui::testing::PumpMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    int status = WaitHandlingMessages(sender);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "4: the sender was not told that the window was late";
     EXPECT_EQ(g_copies, 1);
