@@ -11,7 +11,7 @@
 //       request header), "stall-data" (the header and part of the data it promises), and ends
 //       with 0 once the other side closes the connection, with 3 when it is still open after
 //       10 seconds; or "give-up": a well-formed WM_COPYDATA (dwData 9, kGiveUpBlock) with a
-//       50 ms timeout, which ends with 0 when the answer says the window did not answer in time
+//       500 ms timeout, which ends with 0 when the answer says the window did not answer in time
 //       and with 4 otherwise
 
 #include <poll.h>
@@ -146,7 +146,7 @@ int Send(const std::string& how, const char* pid, const char* window) {
         SendBytes(fd, "partial", 7);
         return WaitForClose(fd);
     } else if (how == "give-up") {
-        request.timeout = 50;
+        request.timeout = 500;
         request.lParam = 1; // the sender's address of its block: only its being there counts
         request.copyDataTag = 9;
         request.dataSize = sizeof kGiveUpBlock - 1;

@@ -33,12 +33,21 @@ std::string ProgramBeside(const char* name) {
 
 std::string g_received;
 int g_copies = 0;
+pid_t g_lateSender = 0;
+
+// Whether a child has ended, leaving it to be reaped.
+bool Ended(pid_t child) {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == child;
+}
+
 LRESULT CALLBACK ReceiverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COPYDATA) {
         auto* copy = reinterpret_cast<COPYDATASTRUCT*>(lParam);
-        // Tag 9: a block handled only after its sender has given up waiting.
-        if (copy->dwData == 9)
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Tag 9: a block read only once its sender has given up waiting and ended.
+        for (int i = 0; copy->dwData == 9 && i < 10000 && !Ended(g_lateSender); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         g_received.assign(static_cast<const char*>(copy->lpData), copy->cbData);
         ++g_copies;
         return 5;
@@ -185,6 +194,7 @@ TEST_F(RemotePeerFaults, APeerThatStallsMidRequestIsCutOffWhileOthersAreServed) 
 TEST_F(RemotePeerFaults, ABlockHandledAfterItsSenderGaveUpIsStillWhole) {
     const std::string handle = WindowHandleText();
     pid_t sender = Spawn({"send", "give-up", std::to_string(getpid()), handle});
+    g_lateSender = sender;
     int status = WaitHandlingMessages(sender);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "4: the sender was not told that the window was late";
