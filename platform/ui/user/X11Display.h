@@ -4,6 +4,7 @@
 
 #include <xcb/xcb.h>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -92,6 +93,9 @@ struct Connection {
     xcb_window_t grabbedOn = 0;      // the window the server granted the grab on, 0 for none
     bool grabbedOwnerEvents = false; // granted with our own windows' events left to them
     Keymap keymap;
+    // By X key code: held down, as our windows were last told or the server said when one of
+    // them gained the focus. A press of a held key is a repeat.
+    std::array<bool, 256> held{};
 };
 
 // The live connection, or nullptr while the desktop is headless.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/ui/user/DisplaySeam.h"
 #include "platform/ui/user/Internals.h"
@@ -187,26 +188,37 @@ void OnPointer(Connection& x, const xcb_button_press_event_t& e) {
               MAKELPARAM(static_cast<WORD>(client.x), static_cast<WORD>(client.y)), screen);
 }
 
+// A release that reaches no window (the one it was pressed in has just closed) brings no
+// message to tell the thread that the key is up.
+void ForgetHeldKey(int key) {
+    std::lock_guard lock(S().mutex);
+    MyQueueLocked().keys[key & 0xFF] &= static_cast<BYTE>(~0x80);
+}
+
 void OnKey(Connection& x, const xcb_key_press_event_t& e, bool repeat) {
     const bool down = (e.response_type & 0x7F) == XCB_KEY_PRESS;
     bool extended = false;
     int key = 0;
+    bool wasDown = false;
     {
         std::lock_guard lock(x.mutex);
         key = VirtualKey(x.keymap, e.detail, e.state, &extended);
+        wasDown = repeat || x.held[e.detail];
+        x.held[e.detail] = down;
     }
     if (key == 0) {
         return;
     }
     HWND target = nullptr;
-    bool wasDown = false;
     {
         std::lock_guard lock(S().mutex);
         ThreadQueue& queue = MyQueueLocked();
         target = queue.focus != nullptr ? queue.focus : queue.active;
-        wasDown = repeat || (queue.keys[key & 0xFF] & 0x80) != 0;
     }
     if (target == nullptr) {
+        if (!down) {
+            ForgetHeldKey(key);
+        }
         return;
     }
     const bool alt = (e.state & XCB_MOD_MASK_1) != 0 || (down && key == VK_MENU);
@@ -222,7 +234,11 @@ void OnKey(Connection& x, const xcb_key_press_event_t& e, bool repeat) {
     }
     POINT cursor{};
     GetCursorPos(&cursor);
-    PostInput(target, message, static_cast<WPARAM>(key), static_cast<LPARAM>(lParam), cursor);
+    if (!PostInput(target, message, static_cast<WPARAM>(key), static_cast<LPARAM>(lParam),
+                   cursor) &&
+        !down) {
+        ForgetHeldKey(key);
+    }
 }
 
 bool XFocusIsOn(Connection& x, xcb_window_t id) {
@@ -243,6 +259,39 @@ bool XFocusIsOurs(Connection& x) {
     return ours;
 }
 
+// Takes which keys are down from the server as one of our windows gains the focus. A key that
+// came up while the focus was elsewhere (Enter closing a message box goes up after the box is
+// gone) sent us no release: it would stay held for the thread, and its next press would be taken
+// for a repeat.
+void SyncHeldKeys(Connection& x) {
+    xcb_query_keymap_reply_t* reply = xcb_query_keymap_reply(x.c, xcb_query_keymap(x.c), nullptr);
+    if (reply == nullptr) {
+        return;
+    }
+    std::vector<int> released;
+    {
+        std::lock_guard lock(x.mutex);
+        for (int code = 8; code < 256; ++code) {
+            const bool down = ((reply->keys[code / 8] >> (code % 8)) & 1) != 0;
+            if (x.held[code] && !down) {
+                // A keypad key is one of two virtual keys, as Num Lock was at its press.
+                for (std::uint16_t state : {std::uint16_t{0}, std::uint16_t{XCB_MOD_MASK_2}}) {
+                    bool extended = false;
+                    if (int key = VirtualKey(x.keymap, static_cast<xcb_keycode_t>(code), state,
+                                             &extended)) {
+                        released.push_back(key);
+                    }
+                }
+            }
+            x.held[code] = down;
+        }
+    }
+    std::free(reply);
+    for (int key : released) {
+        ForgetHeldKey(key);
+    }
+}
+
 void OnFocus(Connection& x, const xcb_focus_in_event_t& e) {
     if (e.mode == XCB_NOTIFY_MODE_GRAB || e.mode == XCB_NOTIFY_MODE_UNGRAB ||
         e.detail == XCB_NOTIFY_DETAIL_POINTER || e.detail == XCB_NOTIFY_DETAIL_INFERIOR) {
@@ -257,6 +306,7 @@ void OnFocus(Connection& x, const xcb_focus_in_event_t& e) {
         if (!XFocusIsOn(x, e.event)) {
             return;
         }
+        SyncHeldKeys(x);
         {
             std::lock_guard lock(x.mutex);
             x.syncedActive[CurrentThreadId()] = window;

@@ -883,6 +883,31 @@ TEST_F(X11Display, WheelNotchesGoToTheFocusWindowAndUpToItsParent) {
     EXPECT_TRUE(Messages(other, {WM_MOUSEWHEEL, WM_LBUTTONDOWN}).empty());
 }
 
+TEST_F(X11Display, AKeyReleasedWhileNoWindowHadTheFocusIsUpAndItsNextPressNoRepeat) {
+    // As when Enter closes a message box: the press reaches a window, which is gone by the time
+    // the key comes up.
+    HWND first = Show("Pressed in", 60, 60);
+    g_seen.clear();
+    m_person->KeyDown(0xFF0D);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !Messages(first, {WM_KEYDOWN}).empty(); }));
+    DestroyWindow(first);
+    ASSERT_EQ(GetFocus(), nullptr);
+    m_person->KeyUp(0xFF0D);
+    m_person->Sync();
+    Settle();
+
+    HWND second = Show("Pressed again", 60, 60);
+    ASSERT_EQ(GetFocus(), second);
+    EXPECT_EQ(GetKeyState(VK_RETURN) & 0x8000, 0) << "Enter is still down for this thread";
+    g_seen.clear();
+    ASSERT_TRUE(m_person->Type(0xFF0D));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !Messages(second, {WM_KEYUP}).empty(); }));
+    auto press = std::find_if(g_seen.begin(), g_seen.end(),
+                              [](const Seen& s) { return s.message == WM_KEYDOWN; });
+    ASSERT_NE(press, g_seen.end());
+    EXPECT_EQ(press->lParam & 0x40000000, 0) << "the new press was taken for a repeat";
+}
+
 TEST_F(X11Display, MessageBoxShowsOnXAndAnswersThePersonsChoice) {
     HWND owner = Show("Box owner", 40, 40);
     const struct {
