@@ -329,7 +329,8 @@ TEST_F(EndToEnd, PagesWaitingForASlowPrinterHoldUpNoOtherPage) {
     EXPECT_LT(quick.seconds, 2.5);
     EXPECT_EQ(refreshed.status, 200);
     EXPECT_GE(refreshed.seconds, 1.0);
-    EXPECT_LT(refreshed.seconds, 4.5);
+    EXPECT_LT(refreshed.seconds, 4.5) << "after the quick page's " << quick.seconds << " s\n"
+                                      << m_host->Errors().substr(0, 2000);
     for (const HttpAnswer& a : waiting)
         EXPECT_EQ(a.status, 200) << a.statusLine;
 }
