@@ -888,6 +888,7 @@ bool WaitForDisplayInput() {
         return false;
     }
     auto queue = MyQueue();
+    bool releaseOnItsWay = false;
     for (;;) {
         if (x->lost) {
             return false;
@@ -911,10 +912,16 @@ bool WaitForDisplayInput() {
             lock.unlock();
             auto pointer = Take(
                 xcb_query_pointer_reply(x->c, xcb_query_pointer(x->c, x->screen->root), nullptr));
-            if (!pointer || (pointer->mask &
-                             (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3)) == 0) {
+            const bool up =
+                !pointer ||
+                (pointer->mask & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3)) == 0;
+            // The server sent the release before this reply, so its event (and the moves before
+            // it) may still be on their way to this thread: ending now would leave the drag
+            // short of where the button came up.
+            if (up && (releaseOnItsWay || !pointer)) {
                 return false;
             }
+            releaseOnItsWay = up;
         }
     }
 }
