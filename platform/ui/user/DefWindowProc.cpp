@@ -253,11 +253,18 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, lParam);
             break;
         case HTMINBUTTON:
-            SendMessageA(window, WM_SYSCOMMAND, SC_MINIMIZE, lParam);
+            // A minimised window's first box restores it; a greyed box does nothing.
+            if (IsIconic(window)) {
+                SendMessageA(window, WM_SYSCOMMAND, SC_RESTORE, lParam);
+            } else if (GetWindowLongA(window, GWL_STYLE) & WS_MINIMIZEBOX) {
+                SendMessageA(window, WM_SYSCOMMAND, SC_MINIMIZE, lParam);
+            }
             break;
         case HTMAXBUTTON:
-            SendMessageA(window, WM_SYSCOMMAND, IsZoomed(window) ? SC_RESTORE : SC_MAXIMIZE,
-                         lParam);
+            if (GetWindowLongA(window, GWL_STYLE) & WS_MAXIMIZEBOX) {
+                SendMessageA(window, WM_SYSCOMMAND, IsZoomed(window) ? SC_RESTORE : SC_MAXIMIZE,
+                             lParam);
+            }
             break;
         case HTCAPTION:
             ActivateWindow(window, true);
@@ -269,7 +276,9 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         }
         return 0;
     case WM_NCLBUTTONDBLCLK:
-        if (wParam == HTCAPTION && (GetWindowLongA(window, GWL_STYLE) & WS_MAXIMIZEBOX)) {
+        if (wParam == HTCAPTION && IsIconic(window)) {
+            SendMessageA(window, WM_SYSCOMMAND, SC_RESTORE, lParam);
+        } else if (wParam == HTCAPTION && (GetWindowLongA(window, GWL_STYLE) & WS_MAXIMIZEBOX)) {
             SendMessageA(window, WM_SYSCOMMAND, IsZoomed(window) ? SC_RESTORE : SC_MAXIMIZE,
                          lParam);
         }

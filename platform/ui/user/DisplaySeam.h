@@ -29,6 +29,11 @@ void SyncDisplay();
 // with no input queued (a drag that ended outside the display's notice).
 bool WaitForDisplayInput();
 
+// True when minimised windows stay on the display as caption bars, which the layer places: no
+// window manager takes them (a task bar would). Headless, they leave the desktop, as they do
+// beside a task bar.
+bool DisplayShowsMinimizedBars();
+
 // Tracks a pop-up menu in front of the person at the display (see DisplayMenu.cpp) and answers
 // the command chosen, 0 for none. Only called while DisplayActive().
 UINT TrackMenuOnDisplay(HMENU menu, UINT flags, int x, int y, HWND owner);

@@ -104,12 +104,19 @@ RECT ClientRectScreenLocked(const Window& w) {
                 o.y + (w.client.bottom - w.client.top)};
 }
 
+int MinimizedFrameWidth() {
+    return GetSystemMetrics(SM_CXDLGFRAME);
+}
+
 CaptionLayout CaptionLayoutLocked(const Window& w) {
     CaptionLayout layout;
+    const bool minimized = (w.style & WS_MINIMIZE) != 0;
     int width = w.rect.right - w.rect.left;
-    RECT insets = FrameInsets(w.style & ~WS_CAPTION, w.exStyle, false);
+    const int bar = MinimizedFrameWidth();
+    RECT insets =
+        minimized ? RECT{bar, bar, bar, bar} : FrameInsets(w.style & ~WS_CAPTION, w.exStyle, false);
     int top = insets.top;
-    if ((w.style & WS_CAPTION) == WS_CAPTION && (w.style & WS_MINIMIZE) == 0) {
+    if ((w.style & WS_CAPTION) == WS_CAPTION || minimized) {
         int height = (w.exStyle & WS_EX_TOOLWINDOW) ? GetSystemMetrics(SM_CYSMCAPTION)
                                                     : GetSystemMetrics(SM_CYCAPTION);
         layout.hasCaption = true;
@@ -119,10 +126,14 @@ CaptionLayout CaptionLayoutLocked(const Window& w) {
         if (w.style & WS_SYSMENU) {
             layout.close = RECT{right - button, top + 2, right, top + height - 3};
             right -= button + 2;
-            if (w.style & (WS_MAXIMIZEBOX | WS_MINIMIZEBOX)) {
+            if ((w.style & (WS_MAXIMIZEBOX | WS_MINIMIZEBOX)) || minimized) {
                 layout.maximize = RECT{right - button, top + 2, right, top + height - 3};
                 right -= button;
                 layout.minimize = RECT{right - button, top + 2, right, top + height - 3};
+                layout.maximizeEnabled = (w.style & WS_MAXIMIZEBOX) != 0;
+                layout.minimizeEnabled = (w.style & WS_MINIMIZEBOX) != 0 || minimized;
+                layout.minimizeRestores = minimized;
+                layout.maximizeRestores = (w.style & WS_MAXIMIZE) != 0;
             }
             if ((w.exStyle & WS_EX_TOOLWINDOW) == 0) {
                 layout.sysMenu =
@@ -130,6 +141,9 @@ CaptionLayout CaptionLayoutLocked(const Window& w) {
             }
         }
         top += height;
+    }
+    if (minimized) {
+        return layout;
     }
     if ((w.style & WS_CHILD) == 0 && w.menu != nullptr) {
         layout.menuBar =
@@ -154,17 +168,15 @@ LRESULT HitTest(HWND window, POINT screen) {
     if (!Inside(wr, screen)) {
         return HTNOWHERE;
     }
-    if (w->style & WS_MINIMIZE) {
-        return HTCAPTION;
-    }
+    const bool minimized = (w->style & WS_MINIMIZE) != 0;
     RECT cr = ClientRectScreenLocked(*w);
-    if (Inside(cr, screen)) {
+    if (!minimized && Inside(cr, screen)) {
         return HTCLIENT;
     }
     POINT p{screen.x - wr.left, screen.y - wr.top};
     int width = wr.right - wr.left;
     int height = wr.bottom - wr.top;
-    if (HasThickFrame(w->style, w->exStyle)) {
+    if (!minimized && HasThickFrame(w->style, w->exStyle)) {
         int frame = GetSystemMetrics(SM_CXFRAME);
         int corner = GetSystemMetrics(SM_CYCAPTION);
         bool left = p.x < frame, right = p.x >= width - frame;
@@ -209,6 +221,9 @@ LRESULT HitTest(HWND window, POINT screen) {
             return HTMINBUTTON;
         }
         return HTCAPTION;
+    }
+    if (minimized) {
+        return HTCAPTION; // its frame as well: the whole bar moves it
     }
     if (Inside(layout.menuBar, p)) {
         return HTMENU;

@@ -44,7 +44,16 @@ struct CaptionLayout {
     RECT minimize{};
     RECT menuBar{};
     bool hasCaption = false;
+    // A box the style lacks is drawn greyed beside the one it has, and does nothing.
+    bool maximizeEnabled = false;
+    bool minimizeEnabled = false;
+    // The button that gives the window back its size: the minimise box of a minimised window,
+    // the maximise box of a maximised one.
+    bool minimizeRestores = false;
+    bool maximizeRestores = false;
 };
+// A minimised window is a bare caption bar in a dialog frame, whatever frame it has otherwise.
+int MinimizedFrameWidth();
 CaptionLayout CaptionLayoutLocked(const Window& w);
 
 // Windows.

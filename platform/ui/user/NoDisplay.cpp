@@ -15,6 +15,9 @@ bool DisplayPendingLocked(DWORD) {
     return false;
 }
 void SyncDisplay() {}
+bool DisplayShowsMinimizedBars() {
+    return false;
+}
 bool WaitForDisplayInput() {
     return false;
 }

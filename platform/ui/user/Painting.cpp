@@ -75,30 +75,59 @@ void PaintTree(HWND window) {
     }
 }
 
-void DrawCaptionButton(HDC dc, RECT r, int kind) {
-    DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_MIDDLE);
-    HPEN pen = CreatePen(0, 1, GetSysColor(COLOR_BTNTEXT));
-    HGDIOBJ old = SelectObject(dc, pen);
-    int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
-    if (kind == 0) { // close: a cross
+enum class Glyph { Close, Maximize, Minimize, Restore };
+
+void DrawGlyph(HDC dc, int cx, int cy, Glyph glyph) {
+    switch (glyph) {
+    case Glyph::Close: // a cross
         for (int d = 0; d < 2; ++d) {
             MoveToEx(dc, cx - 4 + d, cy - 3, nullptr);
             LineTo(dc, cx + 3 + d, cy + 4);
             MoveToEx(dc, cx + 2 + d, cy - 3, nullptr);
             LineTo(dc, cx - 5 + d, cy + 4);
         }
-    } else if (kind == 1) { // maximise: a window outline
+        break;
+    case Glyph::Maximize: // a window outline
         Rectangle(dc, cx - 4, cy - 4, cx + 4, cy + 3);
         MoveToEx(dc, cx - 4, cy - 3, nullptr);
         LineTo(dc, cx + 4, cy - 3);
-    } else { // minimise: a bar
+        break;
+    case Glyph::Minimize: // a bar
         MoveToEx(dc, cx - 4, cy + 2, nullptr);
         LineTo(dc, cx + 2, cy + 2);
         MoveToEx(dc, cx - 4, cy + 3, nullptr);
         LineTo(dc, cx + 2, cy + 3);
+        break;
+    case Glyph::Restore: // two windows, one behind the other
+        Rectangle(dc, cx - 2, cy - 5, cx + 4, cy);
+        MoveToEx(dc, cx - 2, cy - 4, nullptr);
+        LineTo(dc, cx + 4, cy - 4);
+        Rectangle(dc, cx - 5, cy - 2, cx + 1, cy + 4);
+        MoveToEx(dc, cx - 5, cy - 1, nullptr);
+        LineTo(dc, cx + 1, cy - 1);
+        break;
     }
-    SelectObject(dc, old);
-    DeleteObject(pen);
+}
+
+// A greyed glyph is etched: white one pixel down and right, grey over it.
+void DrawCaptionButton(HDC dc, RECT r, Glyph glyph, bool enabled = true) {
+    DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+    int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+    HGDIOBJ hollow = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    auto draw = [&](int colour, int offset) {
+        HPEN pen = CreatePen(0, 1, GetSysColor(colour));
+        HGDIOBJ old = SelectObject(dc, pen);
+        DrawGlyph(dc, cx + offset, cy + offset, glyph);
+        SelectObject(dc, old);
+        DeleteObject(pen);
+    };
+    if (enabled) {
+        draw(COLOR_BTNTEXT, 0);
+    } else {
+        draw(COLOR_BTNHIGHLIGHT, 1);
+        draw(COLOR_GRAYTEXT, 0);
+    }
+    SelectObject(dc, hollow);
 }
 
 } // namespace
@@ -187,6 +216,7 @@ void PaintNonClient(HWND window) {
     CaptionLayout layout;
     std::string title;
     bool active = false;
+    HICON icon = nullptr;
     {
         std::lock_guard lock(S().mutex);
         Window* w = FindLocked(window);
@@ -205,6 +235,10 @@ void PaintNonClient(HWND window) {
         }
         layout = CaptionLayoutLocked(*w);
         title = w->text;
+        icon = w->iconSmall != nullptr  ? w->iconSmall
+               : w->iconBig != nullptr  ? w->iconBig
+               : w->cls->iconSmall != nullptr ? w->cls->iconSmall
+                                              : w->cls->icon;
         auto queue = QueueLocked(w->tid);
         active = queue && queue->active == w->handle;
         dc = ViewLocked(window, true);
@@ -215,6 +249,10 @@ void PaintNonClient(HWND window) {
     RECT r = whole;
     // The left inset is the frame alone: the caption and menu only add to the top.
     RECT insets = FrameInsets(style, exStyle & ~(WS_EX_CLIENTEDGE | WS_EX_STATICEDGE), false);
+    if (style & WS_MINIMIZE) {
+        const int bar = MinimizedFrameWidth();
+        insets = RECT{bar, bar, bar, bar};
+    }
     if (insets.left >= 3) {
         DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);
         HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
@@ -245,6 +283,13 @@ void PaintNonClient(HWND window) {
         FillRect(dc, &line, GetSysColorBrush(COLOR_BTNFACE));
         RECT text = bar;
         text.left += (layout.sysMenu.right > layout.sysMenu.left) ? layout.sysMenu.right + 2 : 3;
+        if (icon != nullptr && layout.sysMenu.right > layout.sysMenu.left) {
+            const int size = GetSystemMetrics(SM_CXSMICON);
+            const RECT& slot = layout.sysMenu;
+            DrawIconEx(dc, slot.left + (slot.right - slot.left - size) / 2,
+                       slot.top + (slot.bottom - slot.top - size) / 2, icon, size, size, 0,
+                       nullptr, DI_NORMAL);
+        }
         if (layout.minimize.left > 0) {
             text.right = layout.minimize.left - 2;
         } else if (layout.close.left > 0) {
@@ -261,11 +306,15 @@ void PaintNonClient(HWND window) {
             DeleteObject(font);
         }
         if (layout.close.right > layout.close.left) {
-            DrawCaptionButton(dc, layout.close, 0);
+            DrawCaptionButton(dc, layout.close, Glyph::Close);
         }
         if (layout.maximize.right > layout.maximize.left) {
-            DrawCaptionButton(dc, layout.maximize, 1);
-            DrawCaptionButton(dc, layout.minimize, 2);
+            DrawCaptionButton(dc, layout.maximize,
+                              layout.maximizeRestores ? Glyph::Restore : Glyph::Maximize,
+                              layout.maximizeEnabled);
+            DrawCaptionButton(dc, layout.minimize,
+                              layout.minimizeRestores ? Glyph::Restore : Glyph::Minimize,
+                              layout.minimizeEnabled);
         }
     }
     if (layout.menuBar.right > layout.menuBar.left) {

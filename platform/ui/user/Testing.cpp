@@ -129,6 +129,37 @@ void RightClick(HWND window, POINT clientPoint) {
     PostMouse(window, WM_RBUTTONUP, clientPoint, 0);
 }
 
+bool FindHitPoint(HWND window, LRESULT code, POINT* screen) {
+    RECT r{};
+    if (screen == nullptr || !GetWindowRect(window, &r)) {
+        return false;
+    }
+    for (int y = r.top; y < r.bottom; ++y) {
+        bool found = false; // a minimised window stands at negative coordinates
+        int first = 0, last = 0;
+        for (int x = r.left; x < r.right; ++x) {
+            if (SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == code) {
+                first = found ? first : x;
+                last = x;
+                found = true;
+            } else if (found) {
+                break;
+            }
+        }
+        if (found) {
+            // The row through the stretch's middle, not its first row, which is its edge.
+            int bottom = y;
+            while (bottom + 1 < r.bottom &&
+                   SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(first, bottom + 1)) == code) {
+                ++bottom;
+            }
+            *screen = POINT{(first + last) / 2, (y + bottom) / 2};
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace quillon::ui::testing
 
 // ---------------------------------------------------------------------------------------------

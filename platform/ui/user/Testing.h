@@ -113,6 +113,9 @@ void PostMouse(HWND window, UINT message, POINT clientPoint, WPARAM keys = 0);
 // at the start). Outside the client area (or where WM_NCHITTEST says HTCAPTION) this drags
 // the window through the moving loop: WM_ENTERSIZEMOVE, WM_MOVING, WM_EXITSIZEMOVE.
 void Drag(HWND window, POINT fromClient, POINT toClient, int steps = 4);
+// The middle of the first stretch of a row of the window, from the top, where its hit test
+// answers `code` (HTMINBUTTON, ...), in screen coordinates; false when no point does.
+bool FindHitPoint(HWND window, LRESULT code, POINT* screen);
 
 // ---------------------------------------------------------------------------------------------
 // Help calls are recorded, not run, once recording is on.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/base/LastError.h"
+#include "platform/ui/user/DisplaySeam.h"
 #include "platform/ui/user/Internals.h"
 
 using namespace quillon::ui::detail;
@@ -177,6 +178,42 @@ void SendNcDestroy(HWND window) {
         SendNcDestroy(child);
     }
     SendMessageA(window, WM_NCDESTROY, 0, 0);
+}
+
+// Where a top-level window goes when it is minimised (lock not held). Beside a task bar, or
+// headless, it leaves the desktop. On a display with none it becomes a caption bar along the
+// bottom of the work area, in the first place from the left that no other minimised window of
+// ours holds, a row higher when the row is full.
+RECT MinimizedPlace(HWND window) {
+    const int width = GetSystemMetrics(SM_CXMINIMIZED);
+    const int height = GetSystemMetrics(SM_CYMINIMIZED);
+    if (!DisplayShowsMinimizedBars()) {
+        return RECT{-32000, -32000, -32000 + width, -32000 + height};
+    }
+    RECT work{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    std::vector<POINT> taken;
+    {
+        std::lock_guard lock(S().mutex);
+        for (HWND h : S().topLevel) {
+            const Window* w = FindLocked(h);
+            if (h != window && w != nullptr && (w->style & (WS_MINIMIZE | WS_VISIBLE)) ==
+                                                    (WS_MINIMIZE | WS_VISIBLE)) {
+                taken.push_back(POINT{w->rect.left, w->rect.top});
+            }
+        }
+    }
+    const int perRow = std::max(1, static_cast<int>((work.right - work.left) / width));
+    for (int slot = 0;; ++slot) {
+        const POINT at{work.left + (slot % perRow) * width,
+                       work.bottom - (slot / perRow + 1) * height};
+        const bool free = std::none_of(taken.begin(), taken.end(), [&](const POINT& p) {
+            return p.x == at.x && p.y == at.y;
+        });
+        if (free || slot / perRow + 1 >= (work.bottom - work.top) / height) {
+            return RECT{at.x, at.y, at.x + width, at.y + height};
+        }
+    }
 }
 
 } // namespace
@@ -756,23 +793,24 @@ BOOL ShowWindow(HWND window, int command) {
         if (!wasVisible) {
             SendMessageA(window, WM_SHOWWINDOW, TRUE, 0);
         }
-        RECT target{};
+        RECT target = child ? RECT{0, 0, GetSystemMetrics(SM_CXMINIMIZED),
+                                   GetSystemMetrics(SM_CYMINIMIZED)}
+                            : MinimizedPlace(window);
         {
             std::lock_guard lock(S().mutex);
             Window* w = FindLocked(window);
             if (w == nullptr) {
                 return FALSE;
             }
-            if (!minimized) {
+            if (minimized) {
+                target = w->rect; // already placed
+            } else {
                 if (!maximized) {
                     w->restore = w->rect;
                 }
                 w->style |= WS_MINIMIZE;
                 w->style &= ~WS_MAXIMIZE;
             }
-            int mx = child ? 0 : -32000;
-            target = RECT{mx, mx, mx + GetSystemMetrics(SM_CXMINIMIZED),
-                          mx + GetSystemMetrics(SM_CYMINIMIZED)};
         }
         flags |= SWP_SHOWWINDOW | SWP_FRAMECHANGED;
         if (command != SW_SHOWMINIMIZED) {

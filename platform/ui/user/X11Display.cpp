@@ -707,6 +707,11 @@ bool DisplayActive() {
     return G().active.load(std::memory_order_acquire);
 }
 
+bool DisplayShowsMinimizedBars() {
+    auto x = Current();
+    return x && !x->windowManager;
+}
+
 bool DisplayPendingLocked(DWORD tid) {
     auto x = Current();
     if (!x) {
@@ -735,7 +740,8 @@ void SyncDisplay() {
             Want want;
             want.hwnd = h;
             want.rect = w->rect;
-            want.visible = (w->style & WS_VISIBLE) && (w->style & WS_MINIMIZE) == 0 && w->created &&
+            want.visible = (w->style & WS_VISIBLE) &&
+                           ((w->style & WS_MINIMIZE) == 0 || !x->windowManager) && w->created &&
                            !w->destroying && w->rect.right > w->rect.left &&
                            w->rect.bottom > w->rect.top;
             want.minimized =

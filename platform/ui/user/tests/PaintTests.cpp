@@ -257,6 +257,62 @@ TEST_F(Painting, WhatAPaintCoversIsPaintedAgainAfterIt) {
     DestroyWindow(parent);
 }
 
+// An icon of one colour, for finding it in a picture.
+HICON SolidIcon(COLORREF colour, int size) {
+    HDC screen = GetDC(nullptr);
+    HBITMAP image = CreateCompatibleBitmap(screen, size, size);
+    ReleaseDC(nullptr, screen);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, image);
+    RECT all{0, 0, size, size};
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    HBITMAP mask = CreateBitmap(size, size, 1, 1, nullptr); // all opaque
+    ICONINFO info{TRUE, 0, 0, mask, image};
+    HICON icon = CreateIconIndirect(&info);
+    DeleteObject(mask);
+    DeleteObject(image);
+    return icon;
+}
+
+TEST_F(Painting, CaptionShowsTheSmallIconAndGreysTheBoxTheStyleLacks) {
+    HWND w = CreateWindowExA(0, "CountingPainter", "Boxes",
+                             WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE, 0,
+                             0, 240, 100, nullptr, nullptr, nullptr, nullptr);
+    HICON icon = SolidIcon(RGB(0, 160, 0), 16);
+    ASSERT_NE(icon, nullptr);
+    SendMessageA(w, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    std::string path = PathFor("boxes.png");
+    ASSERT_TRUE(ui::WriteWindowPng(w, path.c_str()));
+    Png png(path);
+    ASSERT_EQ(png.width, 240);
+    // The colours inside the part of the caption that answers `code`, its edges left out.
+    auto coloursAt = [&](LRESULT code) {
+        POINT at{};
+        EXPECT_TRUE(ui::testing::FindHitPoint(w, code, &at)) << code;
+        std::set<std::uint32_t> colours;
+        for (int y = at.y - 3; y <= at.y + 3; ++y) {
+            for (int x = at.x - 3; x <= at.x + 3; ++x) {
+                colours.insert(png.At(x, y));
+            }
+        }
+        return colours;
+    };
+    const std::uint32_t text = Rgb(GetSysColor(COLOR_BTNTEXT));
+    const std::uint32_t grey = Rgb(GetSysColor(COLOR_GRAYTEXT));
+    const auto minimise = coloursAt(HTMINBUTTON);
+    EXPECT_TRUE(minimise.count(text)) << "the box the style has is drawn in the text colour";
+    const auto maximise = coloursAt(HTMAXBUTTON);
+    EXPECT_FALSE(maximise.count(text)) << "the box the style lacks";
+    EXPECT_TRUE(maximise.count(grey)) << "the box the style lacks";
+    EXPECT_TRUE(coloursAt(HTSYSMENU).count(0x00A000u)) << "the small icon";
+    DestroyWindow(w);
+    DestroyIcon(icon);
+}
+
 TEST_F(Painting, HiddenWindowsAreNotAskedToPaint) {
     HWND w = CreateWindowExA(0, "CountingPainter", "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
                              nullptr, nullptr);

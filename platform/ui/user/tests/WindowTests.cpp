@@ -264,6 +264,68 @@ TEST_F(Windows, SystemCommandsMinimiseRestoreAndClose) {
     EXPECT_FALSE(IsWindow(w)) << "WM_CLOSE's default destroys the window";
 }
 
+TEST_F(Windows, CaptionBoxesActOnlyWhereTheStyleHasThem) {
+    namespace ui = quillon::ui;
+    const struct {
+        const char* name;
+        DWORD box;
+        LRESULT clicked;
+        bool iconic, zoomed;
+    } cases[] = {
+        {"minimise box only, its box", WS_MINIMIZEBOX, HTMINBUTTON, true, false},
+        {"minimise box only, the greyed maximise", WS_MINIMIZEBOX, HTMAXBUTTON, false, false},
+        {"maximise box only, its box", WS_MAXIMIZEBOX, HTMAXBUTTON, false, true},
+        {"maximise box only, the greyed minimise", WS_MAXIMIZEBOX, HTMINBUTTON, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND w = CreateWindowExA(0, "LoggedWindow", "boxes",
+                                 WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | c.box, 100, 100,
+                                 240, 120, nullptr, nullptr, nullptr, nullptr);
+        POINT at{};
+        ASSERT_TRUE(ui::testing::FindHitPoint(w, c.clicked, &at));
+        ScreenToClient(w, &at);
+        ui::testing::Click(w, at);
+        ui::testing::PumpMessages();
+        EXPECT_EQ(IsIconic(w) != FALSE, c.iconic);
+        EXPECT_EQ(IsZoomed(w) != FALSE, c.zoomed);
+        DestroyWindow(w);
+    }
+}
+
+TEST_F(Windows, AMinimisedWindowComesBackThroughItsFirstBoxOrADoubleClick) {
+    namespace ui = quillon::ui;
+    for (bool doubleClick : {false, true}) {
+        SCOPED_TRACE(doubleClick ? "double click on the bar" : "its first box");
+        HWND w = CreateWindowExA(0, "LoggedWindow", "bar",
+                                 WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE,
+                                 100, 100, 240, 120, nullptr, nullptr, nullptr, nullptr);
+        RECT before{};
+        GetWindowRect(w, &before);
+        ShowWindow(w, SW_MINIMIZE);
+        ASSERT_TRUE(IsIconic(w));
+        // The bar keeps its close box and shows the restoring one in the minimise box's place.
+        POINT at{};
+        EXPECT_TRUE(ui::testing::FindHitPoint(w, HTCLOSE, &at));
+        ASSERT_TRUE(ui::testing::FindHitPoint(w, doubleClick ? HTCAPTION : HTMINBUTTON, &at));
+        ScreenToClient(w, &at);
+        if (doubleClick) {
+            ui::testing::DoubleClick(w, at);
+        } else {
+            ui::testing::Click(w, at);
+        }
+        ui::testing::PumpMessages();
+        EXPECT_FALSE(IsIconic(w));
+        RECT after{};
+        GetWindowRect(w, &after);
+        EXPECT_EQ(after.left, before.left);
+        EXPECT_EQ(after.top, before.top);
+        EXPECT_EQ(after.right, before.right);
+        EXPECT_EQ(after.bottom, before.bottom);
+        DestroyWindow(w);
+    }
+}
+
 TEST_F(Windows, TextAndWindowData) {
     HWND w = Overlapped("first");
     char buffer[16];

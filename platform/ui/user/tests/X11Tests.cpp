@@ -110,6 +110,12 @@ LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     }
 }
 
+// A colour as the screen's pixels give it: 0x00RRGGBB.
+std::uint32_t Rgb(COLORREF c) {
+    return (static_cast<std::uint32_t>(GetRValue(c)) << 16) |
+           (static_cast<std::uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
+}
+
 // Lets whatever is on its way arrive.
 void Settle() {
     PumpMessagesUntil([] { return false; }, 150);
@@ -156,9 +162,10 @@ protected:
         m_server.reset();
     }
 
-    HWND Show(const char* title, int x, int y, DWORD exStyle = 0, const char* cls = "X11Plain") {
-        HWND w = CreateWindowExA(exStyle, cls, title, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, x, y,
-                                 320, 220, nullptr, nullptr, nullptr, nullptr);
+    HWND Show(const char* title, int x, int y, DWORD exStyle = 0, const char* cls = "X11Plain",
+              DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU) {
+        HWND w = CreateWindowExA(exStyle, cls, title, style, x, y, 320, 220, nullptr, nullptr,
+                                 nullptr, nullptr);
         m_windows.push_back(w);
         ShowWindow(w, SW_SHOW);
         UpdateWindow(w);
@@ -466,6 +473,61 @@ TEST_F(X11Display, MinimisedWindowGoesToTheWindowManagerAndComesBackFromItsTaskB
     m_person->Sync();
     EXPECT_TRUE(PumpMessagesUntil([&] { return !IsIconic(w); }));
     EXPECT_TRUE(IsWindowVisible(w));
+}
+
+TEST_F(X11Display, WithoutAWindowManagerMinimisedWindowsAreBarsAlongTheBottomUntilRestored) {
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    HWND first = Show("First", 100, 100, 0, "X11Plain", style);
+    HWND second = Show("Second", 500, 100, 0, "X11Plain", style);
+    RECT before{};
+    GetWindowRect(first, &before);
+    RECT work{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    const int width = GetSystemMetrics(SM_CXMINIMIZED), height = GetSystemMetrics(SM_CYMINIMIZED);
+    // A person clicks each window's minimise box.
+    for (HWND w : {first, second}) {
+        POINT box{};
+        ASSERT_TRUE(ui::testing::FindHitPoint(w, HTMINBUTTON, &box));
+        m_person->Click(box.x, box.y);
+        ASSERT_TRUE(PumpMessagesUntil([&] { return IsIconic(w) != FALSE; }));
+    }
+    Settle();
+    int slot = 0;
+    for (HWND w : {first, second}) {
+        SCOPED_TRACE(slot);
+        int x = 0, y = 0, w_ = 0, h = 0;
+        ASSERT_TRUE(m_person->Geometry(ui::testing::X11WindowOf(w), &x, &y, &w_, &h));
+        EXPECT_EQ(x, work.left + slot * width) << "side by side from the left";
+        EXPECT_EQ(y, work.bottom - height);
+        EXPECT_EQ(w_, width);
+        EXPECT_EQ(h, height);
+        ++slot;
+    }
+    Screenshot(first, "x11-minimised-bar");
+    int shotWidth = 0, shotHeight = 0;
+    auto bar = m_person->Capture(ui::testing::X11WindowOf(first), &shotWidth, &shotHeight);
+    ASSERT_EQ(shotWidth, width);
+    const std::uint32_t caption = bar[static_cast<size_t>(height / 2 * shotWidth + 60)];
+    EXPECT_TRUE(caption == Rgb(GetSysColor(COLOR_INACTIVECAPTION)) ||
+                caption == Rgb(GetSysColor(COLOR_ACTIVECAPTION)))
+        << "a caption bar is on the screen, not an empty window";
+    // Its restoring box gives the first its place back; a double click on the bar the second.
+    POINT restore{};
+    ASSERT_TRUE(ui::testing::FindHitPoint(first, HTMINBUTTON, &restore));
+    m_person->Click(restore.x, restore.y);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !IsIconic(first); }));
+    POINT bar2{};
+    ASSERT_TRUE(ui::testing::FindHitPoint(second, HTCAPTION, &bar2));
+    m_person->Click(bar2.x + 30, bar2.y);
+    m_person->Click(bar2.x + 30, bar2.y);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !IsIconic(second); }));
+    Settle();
+    int x = 0, y = 0, w_ = 0, h = 0;
+    ASSERT_TRUE(m_person->Geometry(ui::testing::X11WindowOf(first), &x, &y, &w_, &h));
+    EXPECT_EQ(x, before.left);
+    EXPECT_EQ(y, before.top);
+    EXPECT_EQ(w_, before.right - before.left);
+    EXPECT_EQ(h, before.bottom - before.top);
 }
 
 TEST_F(X11Display, ScreenMonitorsAndWorkAreaComeFromTheServer) {
