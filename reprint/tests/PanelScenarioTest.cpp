@@ -561,8 +561,9 @@ TEST_F(PanelScenarioTest, HelpFollowsTheHelpPath) {
             ASSERT_EQ(calls.size(), before + 1);
             EXPECT_EQ(calls.back().htmlHelp, c.html);
             EXPECT_EQ(calls.back().file, c.path);
-            if (!c.html)
+            if (!c.html) {
                 EXPECT_EQ(calls.back().command, HELP_FINDER);
+            }
         }
         ClosePanel();
         m_app->ExitInstance();
