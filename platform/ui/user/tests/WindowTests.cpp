@@ -14,6 +14,13 @@ namespace {
 
 using namespace quillon::ui::tests;
 
+void ExpectSameRect(const RECT& actual, const RECT& expected) {
+    EXPECT_EQ(actual.left, expected.left);
+    EXPECT_EQ(actual.top, expected.top);
+    EXPECT_EQ(actual.right, expected.right);
+    EXPECT_EQ(actual.bottom, expected.bottom);
+}
+
 class Windows : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -257,9 +264,7 @@ TEST_F(Windows, SystemCommandsMinimiseRestoreAndClose) {
     EXPECT_FALSE(IsIconic(w));
     RECT after{};
     GetWindowRect(w, &after);
-    EXPECT_EQ(after.left, before.left);
-    EXPECT_EQ(after.right, before.right);
-    EXPECT_EQ(after.bottom, before.bottom);
+    ExpectSameRect(after, before);
     SendMessageA(w, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_FALSE(IsWindow(w)) << "WM_CLOSE's default destroys the window";
 }
@@ -318,10 +323,7 @@ TEST_F(Windows, AMinimisedWindowComesBackThroughItsFirstBoxOrADoubleClick) {
         EXPECT_FALSE(IsIconic(w));
         RECT after{};
         GetWindowRect(w, &after);
-        EXPECT_EQ(after.left, before.left);
-        EXPECT_EQ(after.top, before.top);
-        EXPECT_EQ(after.right, before.right);
-        EXPECT_EQ(after.bottom, before.bottom);
+        ExpectSameRect(after, before);
         DestroyWindow(w);
     }
 }

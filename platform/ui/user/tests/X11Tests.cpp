@@ -175,6 +175,19 @@ protected:
         return w;
     }
 
+    // Where the window's X window stands on the screen, as a person sees it.
+    RECT XRectOf(HWND window) {
+        int x = 0, y = 0, width = 0, height = 0;
+        EXPECT_TRUE(m_person->Geometry(ui::testing::X11WindowOf(window), &x, &y, &width, &height));
+        return RECT{x, y, x + width, y + height};
+    }
+    static void ExpectSameRect(const RECT& actual, const RECT& expected) {
+        EXPECT_EQ(actual.left, expected.left);
+        EXPECT_EQ(actual.top, expected.top);
+        EXPECT_EQ(actual.right, expected.right);
+        EXPECT_EQ(actual.bottom, expected.bottom);
+    }
+
     static POINT ScreenOf(HWND window, POINT client) {
         ClientToScreen(window, &client);
         return client;
@@ -202,12 +215,7 @@ TEST_F(X11Display, ShownWindowStandsWhereTheLayerPlacedItWithThePixelsItPainted)
     HWND w = Show("Plain window", 100, 80);
     RECT r{};
     GetWindowRect(w, &r);
-    int x = 0, y = 0, width = 0, height = 0;
-    ASSERT_TRUE(m_person->Geometry(ui::testing::X11WindowOf(w), &x, &y, &width, &height));
-    EXPECT_EQ(x, r.left);
-    EXPECT_EQ(y, r.top);
-    EXPECT_EQ(width, r.right - r.left);
-    EXPECT_EQ(height, r.bottom - r.top);
+    ExpectSameRect(XRectOf(w), r);
 
     const std::string headless = std::string(m_root.Path()) + "/headless.png";
     ASSERT_TRUE(ui::WriteWindowPng(w, headless.c_str()));
@@ -492,15 +500,11 @@ TEST_F(X11Display, WithoutAWindowManagerMinimisedWindowsAreBarsAlongTheBottomUnt
         ASSERT_TRUE(PumpMessagesUntil([&] { return IsIconic(w) != FALSE; }));
     }
     Settle();
-    int slot = 0;
+    int slot = 0; // side by side from the left
     for (HWND w : {first, second}) {
         SCOPED_TRACE(slot);
-        int x = 0, y = 0, w_ = 0, h = 0;
-        ASSERT_TRUE(m_person->Geometry(ui::testing::X11WindowOf(w), &x, &y, &w_, &h));
-        EXPECT_EQ(x, work.left + slot * width) << "side by side from the left";
-        EXPECT_EQ(y, work.bottom - height);
-        EXPECT_EQ(w_, width);
-        EXPECT_EQ(h, height);
+        const int left = work.left + slot * width;
+        ExpectSameRect(XRectOf(w), RECT{left, work.bottom - height, left + width, work.bottom});
         ++slot;
     }
     Screenshot(first, "x11-minimised-bar");
@@ -522,12 +526,7 @@ TEST_F(X11Display, WithoutAWindowManagerMinimisedWindowsAreBarsAlongTheBottomUnt
     m_person->Click(bar2.x + 30, bar2.y);
     ASSERT_TRUE(PumpMessagesUntil([&] { return !IsIconic(second); }));
     Settle();
-    int x = 0, y = 0, w_ = 0, h = 0;
-    ASSERT_TRUE(m_person->Geometry(ui::testing::X11WindowOf(first), &x, &y, &w_, &h));
-    EXPECT_EQ(x, before.left);
-    EXPECT_EQ(y, before.top);
-    EXPECT_EQ(w_, before.right - before.left);
-    EXPECT_EQ(h, before.bottom - before.top);
+    ExpectSameRect(XRectOf(first), before);
 }
 
 TEST_F(X11Display, ScreenMonitorsAndWorkAreaComeFromTheServer) {
