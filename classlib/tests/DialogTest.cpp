@@ -235,6 +235,56 @@ TEST_F(Dialogs, MissingTemplateFailsTheRun) {
     EXPECT_EQ(dialog.m_hWnd, nullptr);
 }
 
+// However the modal run ends, its owner is the active window again and the keyboard is where it
+// was before: on the panel's second key, not its first.
+TEST_F(Dialogs, TheOwnerPanelIsActiveAgainWithItsFocusAfterAModalRun) {
+    constexpr int kPanel = 201;
+    constexpr int kSecondKey = 1003;
+    const struct {
+        const char* name;
+        std::function<void(CNumbersDlg&)> end;
+        INT_PTR result;
+    } cases[] = {
+        {"EndDialog", [](CNumbersDlg& d) { d.EndDialog(IDOK); }, IDOK},
+        {"OK", [](CNumbersDlg& d) { d.SendMessage(WM_COMMAND, IDOK); }, IDOK},
+        {"Escape", [](CNumbersDlg&) { uitest::PressKey(::GetFocus(), VK_ESCAPE); }, IDCANCEL},
+        {"Enter", [](CNumbersDlg&) { uitest::PressKey(::GetFocus(), VK_RETURN); }, IDOK},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDialog panel;
+        ASSERT_TRUE(panel.Create(kPanel, nullptr));
+        panel.ShowWindow(SW_SHOW);
+        HWND key = ::GetDlgItem(panel.m_hWnd, kSecondKey);
+        panel.SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(key), TRUE);
+        ASSERT_EQ(::GetFocus(), key);
+        CNumbersDlg dialog(&panel);
+        HWND active = nullptr;
+        dialog.m_steps.push_back([&](CNumbersDlg& d) {
+            active = ::GetActiveWindow();
+            c.end(d);
+        });
+        EXPECT_EQ(dialog.DoModal(), c.result);
+        EXPECT_EQ(dialog.m_ownerSeen, panel.m_hWnd);
+        EXPECT_NE(active, panel.m_hWnd) << "the dialog was active while it ran";
+        EXPECT_EQ(::GetActiveWindow(), panel.m_hWnd);
+        EXPECT_EQ(::GetFocus(), key);
+        panel.DestroyWindow();
+    }
+}
+
+TEST_F(Dialogs, APlainOwnerWindowIsActiveAgainAndHasTheFocusAfterAModalRun) {
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400,
+                               300, nullptr, nullptr));
+    CNumbersDlg dialog(&owner);
+    dialog.m_steps.push_back([](CNumbersDlg& d) { d.EndDialog(IDCANCEL); });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(::GetActiveWindow(), owner.m_hWnd);
+    EXPECT_EQ(::GetFocus(), owner.m_hWnd);
+    owner.DestroyWindow();
+}
+
 TEST_F(Dialogs, QuitDuringAModalRunEndsItAndReachesTheOuterLoop) {
     CNumbersDlg dialog;
     dialog.m_steps.push_back([](CNumbersDlg&) { PostQuitMessage(3); });

@@ -46,6 +46,12 @@ HWND ParentOf(HWND window) {
     return w != nullptr && (w->style & WS_CHILD) ? w->parent : nullptr;
 }
 
+HWND RootOf(HWND window) {
+    std::lock_guard lock(S().mutex);
+    HWND top = TopLevelLocked(window);
+    return top != nullptr ? top : window;
+}
+
 bool FocusInside(HWND window) {
     HWND focus = GetFocus();
     return focus == window || (focus != nullptr && IsChild(window, focus));
@@ -284,8 +290,9 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         }
         return 0;
     case WM_SYSKEYDOWN:
+        // Alt+F4 closes the top-level window whichever of its children has the keyboard.
         if (wParam == static_cast<WPARAM>(VK_F4) && (HIWORD(lParam) & 0x2000)) {
-            SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+            SendMessageA(RootOf(window), WM_SYSCOMMAND, SC_CLOSE, 0);
         }
         return 0;
     case WM_CONTEXTMENU:

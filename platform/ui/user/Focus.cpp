@@ -47,6 +47,34 @@ HWND SuccessorLocked(HWND leaving) {
     return nullptr;
 }
 
+// Whether `leaving` goes while its owner is shut out by it (a modal window ending): with no
+// other window to take the activation it stays where it is, hidden, until the owner is
+// enabled and activated.
+bool OwnerDisabledLocked(HWND leaving) {
+    Window* w = FindLocked(leaving);
+    if (w == nullptr || w->destroying || w->owner == nullptr) {
+        return false;
+    }
+    Window* owner = FindLocked(w->owner);
+    return owner != nullptr && owner->tid == w->tid && (owner->style & WS_VISIBLE) &&
+           (owner->style & WS_DISABLED) && !owner->destroying;
+}
+
+// A dialog keeps the control that had the keyboard when the focus leaves it for good (taken
+// away by disabling the dialog, say), so that its next activation gives it back.
+void RememberDialogFocusLocked(HWND leaving, HWND coming) {
+    if (leaving == nullptr) {
+        return;
+    }
+    HWND top = TopLevelLocked(leaving);
+    Window* dialog = FindLocked(top);
+    if (dialog == nullptr || !IsDialogLocked(*dialog) || top == leaving ||
+        (coming != nullptr && TopLevelLocked(coming) == top)) {
+        return;
+    }
+    dialog->dialog->savedFocus = leaving;
+}
+
 } // namespace
 
 namespace quillon::ui::detail {
@@ -88,6 +116,7 @@ void ActivateWindow(HWND window, bool mouse) {
 void DeactivateWindow(HWND window) {
     HWND next = nullptr;
     bool focusHidden = false;
+    bool stays = false;
     {
         std::lock_guard lock(S().mutex);
         ThreadQueue& queue = MyQueueLocked();
@@ -103,7 +132,15 @@ void DeactivateWindow(HWND window) {
             }
         } else {
             next = SuccessorLocked(queue.active);
+            stays = next == nullptr && OwnerDisabledLocked(window);
+            focusHidden = stays && queue.focus != nullptr && InsideLocked(window, queue.focus);
         }
+    }
+    if (stays) {
+        if (focusHidden) {
+            SetFocus(nullptr);
+        }
+        return;
     }
     if (focusHidden) {
         SetFocus(nullptr);
@@ -197,6 +234,7 @@ HWND SetFocus(HWND window) {
             return previous;
         }
         queue.focus = window;
+        RememberDialogFocusLocked(old, window);
     }
     if (old != nullptr && IsWindow(old)) {
         SendMessageA(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);

@@ -360,6 +360,39 @@ TEST_F(Dialogs, DialogBoxReturnsWhatEndDialogWasGiven) {
     EXPECT_EQ(ui::DialogBoxFromTemplate(nullptr, SampleDialog(), nullptr, EnterDialog, 0), 10);
 }
 
+// A message box on a display disables its owner before its own dialog exists; a dialog box
+// disables it after. Either way the owner comes back active with its focus where it was.
+TEST_F(Dialogs, TheOwnerDialogIsActiveAgainWithItsFocusAfterADialogBox) {
+    const struct {
+        const char* name;
+        bool disabledFirst;
+    } cases[] = {
+        {"the dialog box disables the owner", false},
+        {"the caller disabled the owner first", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogTemplate panel = SampleDialog();
+        panel.style |= WS_VISIBLE;
+        panel.title = "Panel";
+        HWND owner = ui::CreateDialogFromTemplate(nullptr, panel, nullptr, QuietDialog, 0);
+        ASSERT_NE(owner, nullptr);
+        HWND key = GetDlgItem(owner, IDCANCEL);
+        SendMessageA(owner, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(key), TRUE);
+        ASSERT_EQ(GetFocus(), key);
+        if (c.disabledFirst) {
+            EnableWindow(owner, FALSE);
+        }
+        EXPECT_EQ(ui::DialogBoxFromTemplate(nullptr, SampleDialog(), owner, EnterDialog, 0), 10);
+        if (c.disabledFirst) {
+            EnableWindow(owner, TRUE);
+        }
+        EXPECT_EQ(GetActiveWindow(), owner);
+        EXPECT_EQ(GetFocus(), key) << "not the first tab stop of the owner";
+        DestroyWindow(owner);
+    }
+}
+
 TEST_F(Dialogs, MissingControlClassFailsTheDialog) {
     DialogTemplate t = SampleDialog();
     t.items.push_back(Item("NoSuchControl", 200, 0, 0, 0, 10, 10));

@@ -269,6 +269,54 @@ TEST_F(Windows, SystemCommandsMinimiseRestoreAndClose) {
     EXPECT_FALSE(IsWindow(w)) << "WM_CLOSE's default destroys the window";
 }
 
+TEST_F(Windows, AltF4ClosesTheTopLevelWindowWhicheverChildHasTheFocus) {
+    constexpr LPARAM kAltDown = 1 | (1 << 29);
+    const struct {
+        const char* name;
+        int depth; // of the focused window below the top-level one
+        LPARAM lParam;
+        bool closes;
+    } cases[] = {
+        {"the top-level window", 0, kAltDown, true},
+        {"a child", 1, kAltDown, true},
+        {"a child's child", 2, kAltDown, true},
+        {"a child, F4 without Alt", 1, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND top = Overlapped("top", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+        HWND child =
+            CreateWindowExA(WS_EX_NOPARENTNOTIFY, "LoggedChild", "", WS_CHILD | WS_VISIBLE, 0, 0,
+                            50, 50, top, reinterpret_cast<HMENU>(1), nullptr, nullptr);
+        HWND grandchild =
+            CreateWindowExA(WS_EX_NOPARENTNOTIFY, "LoggedChild", "", WS_CHILD | WS_VISIBLE, 0, 0,
+                            10, 10, child, reinterpret_cast<HMENU>(2), nullptr, nullptr);
+        HWND focused = c.depth == 0 ? top : c.depth == 1 ? child : grandchild;
+        SetFocus(focused);
+        MessageLog::Instance().Clear();
+        PostMessageA(focused, WM_SYSKEYDOWN, VK_F4, c.lParam);
+        quillon::ui::testing::PumpMessages();
+        std::vector<HWND> commanded;
+        for (const Entry& e : MessageLog::Instance().Take()) {
+            if (e.message == WM_SYSCOMMAND) {
+                EXPECT_EQ(e.wParam & 0xFFF0, static_cast<WPARAM>(SC_CLOSE));
+                commanded.push_back(e.window);
+            }
+        }
+        if (c.closes) {
+            EXPECT_EQ(commanded, std::vector<HWND>{top}) << "only the top-level window is asked";
+            EXPECT_FALSE(IsWindow(top));
+        } else {
+            EXPECT_TRUE(commanded.empty());
+            EXPECT_TRUE(IsWindow(top));
+        }
+        EXPECT_EQ(IsWindow(focused) != FALSE, !c.closes);
+        if (IsWindow(top)) {
+            DestroyWindow(top);
+        }
+    }
+}
+
 TEST_F(Windows, CaptionBoxesActOnlyWhereTheStyleHasThem) {
     namespace ui = quillon::ui;
     const struct {
