@@ -1,10 +1,10 @@
 // A pop-up menu tracked in front of a person, when a display shows the windows and no test
 // scripted the answer: a window of its own where the pop-up's place was worked out, drawn as
 // the headless image of a tracked menu is, the row under the pointer (or chosen by the arrow
-// keys) highlighted; a row with a submenu opens it beside the row (pointer, Enter or Right;
-// Left or Escape closes it again); a click or Enter on an enabled row chooses it, Escape, a
-// click elsewhere (the pointer is the menu's while it is up, on other programs' windows too) or
-// the owner losing activation chooses nothing.
+// keys) highlighted, greyed rows too; a row with a submenu opens it beside the row (pointer,
+// Enter or Right; Left or Escape closes it again); a click or Enter on an enabled row chooses
+// it (on a greyed one does nothing), Escape, a click elsewhere (the pointer is the menu's while
+// it is up, on other programs' windows too) or the owner losing activation chooses nothing.
 
 #include <memory>
 #include <vector>
@@ -44,6 +44,19 @@ RECT RowRect(const Tracking& t, int index) {
     return RECT{kFrame, y, width - kFrame, y + (separator ? kSeparator : kRow)};
 }
 
+// A submenu stands right of its parent, level with its row, overlapping the parent's frame;
+// one that does not fit there opens left of the parent instead (unless it fits there no
+// better), and one that does not fit below is moved up.
+RECT SubmenuRect(HMENU sub, const RECT& parent, int top) {
+    const int overlap = 3;
+    const RECT right = MenuRect(sub, TPM_LEFTALIGN | TPM_TOPALIGN, parent.right - overlap, top);
+    if (right.left == parent.right - overlap) {
+        return right;
+    }
+    const RECT left = MenuRect(sub, TPM_RIGHTALIGN | TPM_TOPALIGN, parent.left + overlap, top);
+    return left.right == parent.left + overlap ? left : right;
+}
+
 int RowAt(const Tracking& t, POINT client) {
     for (int i = 0; i < static_cast<int>(t.call.items.size()); ++i) {
         RECT r = RowRect(t, i);
@@ -71,16 +84,29 @@ LRESULT CALLBACK MenuProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         const auto& item = t->call.items[static_cast<size_t>(t->highlight)];
         const std::string label = item.text.substr(0, item.text.find('\t'));
         RECT text{row.left + 17, row.top, row.right - 14, row.bottom};
+        // A greyed row keeps its grey on the bar, without the embossing.
+        const int colour =
+            (item.state & (MF_GRAYED | MF_DISABLED)) ? COLOR_GRAYTEXT : COLOR_HIGHLIGHTTEXT;
         HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
         SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+        SetTextColor(dc, GetSysColor(colour));
         DrawTextA(dc, label.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER);
+        HBRUSH mark = GetSysColorBrush(colour);
+        if (item.state & MF_CHECKED) {
+            // The tick, as the row draws it.
+            for (int i = 0; i < 7; ++i) {
+                const int x = row.left + 4 + i;
+                const int top = i < 3 ? row.top + 7 + i : row.top + 9 - (i - 2);
+                RECT stroke{x, top, x + 1, top + 3};
+                FillRect(dc, &stroke, mark);
+            }
+        }
         if (item.state & MF_POPUP) {
-            // The submenu's arrow, as the row draws it, in the highlight's colour.
+            // The submenu's arrow, as the row draws it.
             for (int i = 0; i < 4; ++i) {
                 RECT column{row.right - 10 + i, row.top + 5 + i, row.right - 9 + i,
                             row.top + 12 - i};
-                FillRect(dc, &column, GetSysColorBrush(COLOR_HIGHLIGHTTEXT));
+                FillRect(dc, &column, mark);
             }
         }
         SelectObject(dc, oldFont);
@@ -106,18 +132,23 @@ void Highlight(Tracking& t, int row) {
 }
 
 // The next row a person can land on from `from` in direction `step`, wrapping; `from` when
-// there is none.
+// there is none. Greyed rows are landed on too; they only cannot be chosen.
 int NextRow(const Tracking& t, int from, int step) {
     const int count = static_cast<int>(t.call.items.size());
     int at = from;
     for (int n = 0; n < count; ++n) {
         at = ((at < 0 ? (step > 0 ? -1 : 0) : at) + step + count) % count;
         const UINT state = t.call.items[static_cast<size_t>(at)].state;
-        if ((state & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)) == 0) {
+        if ((state & MF_SEPARATOR) == 0) {
             return at;
         }
     }
     return from;
+}
+
+bool IsEnabledRow(const Tracking& t, int row) {
+    return row >= 0 && (t.call.items[static_cast<size_t>(row)].state &
+                        (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)) == 0;
 }
 
 bool IsSubmenuRow(const Tracking& t, int row) {
@@ -174,9 +205,8 @@ public:
             return;
         }
         RECT row = RowRect(t, t.highlight);
-        const int x = t.call.rect.left + row.right + kFrame - 3;
         const int y = t.call.rect.top + row.top - kFrame;
-        RECT place = MenuRect(sub, TPM_LEFTALIGN | TPM_TOPALIGN, x, y);
+        RECT place = SubmenuRect(sub, t.call.rect, y);
         if (Open(sub, place) && highlightFirst) {
             Highlight(*m_levels.back(), NextRow(*m_levels.back(), -1, 1));
         }
@@ -229,15 +259,16 @@ private:
         Tracking& t = *m_levels[static_cast<size_t>(at)];
         POINT client{msg.pt.x - t.call.rect.left, msg.pt.y - t.call.rect.top};
         const int row = RowAt(t, client);
-        const bool enabled = row >= 0 && (t.call.items[static_cast<size_t>(row)].state &
-                                          (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)) == 0;
+        const bool enabled = IsEnabledRow(t, row);
+        const bool separator =
+            row >= 0 && (t.call.items[static_cast<size_t>(row)].state & MF_SEPARATOR) != 0;
         if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONDOWN ||
             msg.message == WM_RBUTTONDOWN) {
             while (static_cast<int>(m_levels.size()) > at + 1 &&
                    (row != t.highlight || !IsSubmenuRow(t, row))) {
                 CloseDeepest();
             }
-            Highlight(t, enabled ? row : -1);
+            Highlight(t, separator ? -1 : row);
             if (IsSubmenuRow(t, row) && static_cast<int>(m_levels.size()) == at + 1) {
                 OpenSubmenu(false);
             }
@@ -278,7 +309,7 @@ private:
                 OpenSubmenu(true);
                 return false;
             }
-            if (t.highlight >= 0) {
+            if (IsEnabledRow(t, t.highlight)) {
                 *chosen = t.call.items[static_cast<size_t>(t.highlight)].id;
                 return true;
             }

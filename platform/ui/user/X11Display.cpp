@@ -541,8 +541,13 @@ void RequestFocus(Connection& x, const Shown& s) {
                        reinterpret_cast<const char*>(&m));
         return;
     }
-    // Without a manager nobody keeps other programs' topmost windows above: a window that is
-    // not topmost itself rises only to just below the lowest of them.
+    xcb_set_input_focus(x.c, XCB_INPUT_FOCUS_PARENT, s.id, XCB_CURRENT_TIME);
+}
+
+// Raises the window to the top, where nobody else keeps our windows in their place. Nobody
+// keeps other programs' topmost windows above either: a window that is not topmost itself
+// rises only to just below the lowest of them.
+void RaiseUnmanaged(Connection& x, const Shown& s) {
     xcb_window_t below = XCB_NONE;
     if (!s.topmost) {
         auto tree = Take(xcb_query_tree_reply(x.c, xcb_query_tree(x.c, x.screen->root), nullptr));
@@ -568,7 +573,6 @@ void RequestFocus(Connection& x, const Shown& s) {
         const std::uint32_t above = XCB_STACK_MODE_ABOVE;
         xcb_configure_window(x.c, s.id, XCB_CONFIG_WINDOW_STACK_MODE, &above);
     }
-    xcb_set_input_focus(x.c, XCB_INPUT_FOCUS_PARENT, s.id, XCB_CURRENT_TIME);
 }
 
 // Brings the server's pointer grab in step with what is asked. A menu's grab is not
@@ -776,7 +780,9 @@ void SyncDisplay() {
             ++it;
         }
     }
-    std::vector<xcb_window_t> order; // mapped, managed, top first
+    std::vector<Shown*> order;  // mapped, managed, top first
+    std::vector<Shown*> popups; // mapped drop-downs, top first
+    bool popupMapped = false;
     for (const Want& want : wants) {
         auto found = x->shown.find(HandleValue(want.hwnd));
         // A manager keeps a minimised window to give back (a task bar); without one it only
@@ -843,26 +849,47 @@ void SyncDisplay() {
             xcb_map_window(x->c, s.id);
             s.mapped = true;
             s.exposed = true;
+            // Mapping leaves a window where it stood in the stacking, which may be under
+            // windows raised since it was last shown.
+            popupMapped |= s.overrideRedirect;
         }
         PutPixels(*x, s, want.surface);
-        if (!s.overrideRedirect) {
-            order.push_back(s.id);
-        }
+        (s.overrideRedirect ? popups : order).push_back(&s);
     }
-    // Without a manager the stacking is ours: the layer's z-order, topmost windows first.
-    if (!x->windowManager) {
-        for (size_t i = 1; i < order.size(); ++i) {
-            const std::uint32_t values[] = {order[i - 1], XCB_STACK_MODE_BELOW};
-            xcb_configure_window(x->c, order[i],
-                                 XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
-        }
-    }
-    UpdateGrabLocked(*x);
     HWND& synced = x->syncedActive[tid];
+    Shown* activated = nullptr;
     if (active != synced) {
         auto found = active != nullptr ? x->shown.find(HandleValue(active)) : x->shown.end();
         if (found != x->shown.end() && found->second.mapped) {
-            RequestFocus(*x, found->second);
+            activated = &found->second;
+        }
+    }
+    // Without a manager the stacking is ours: the layer's z-order, topmost windows first. The
+    // activated window rises with all that the layer keeps above it (windows it owns, our
+    // topmost windows), so the top of that order is what is raised.
+    if (!x->windowManager) {
+        if (activated != nullptr) {
+            RaiseUnmanaged(*x, activated->overrideRedirect || order.empty() ? *activated
+                                                                            : *order.front());
+        }
+        for (size_t i = 1; i < order.size(); ++i) {
+            const std::uint32_t values[] = {order[i - 1]->id, XCB_STACK_MODE_BELOW};
+            xcb_configure_window(x->c, order[i]->id,
+                                 XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+        }
+    }
+    // Drop-down lists and menus stay over everything, their owners raised or not; no manager
+    // stacks them.
+    if (popupMapped || activated != nullptr) {
+        for (auto it = popups.rbegin(); it != popups.rend(); ++it) {
+            const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+            xcb_configure_window(x->c, (*it)->id, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+        }
+    }
+    UpdateGrabLocked(*x);
+    if (active != synced) {
+        if (activated != nullptr) {
+            RequestFocus(*x, *activated);
         }
         synced = active;
     }

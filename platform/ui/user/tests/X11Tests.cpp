@@ -15,6 +15,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -637,6 +638,103 @@ private:
     std::thread m_thread;
 };
 
+// Activated again after another program had the focus, as when that program brings us forward:
+// what stands above the window in our own stacking (its dropped list, a menu it tracks, a window
+// it owns, a topmost window of ours) still stands above it on the screen.
+TEST_F(X11Display, ReactivatedWindowStaysBelowItsPopupsOwnedAndTopmostWindows) {
+    enum class Upper { DroppedList, Menu, Owned, OwnTopmost };
+    const struct {
+        const char* what;
+        Upper upper;
+        DWORD activatedExStyle;
+    } cases[] = {
+        {"a topmost window's dropped list, shown again", Upper::DroppedList, WS_EX_TOPMOST},
+        {"a menu tracked as the window is activated", Upper::Menu, WS_EX_TOPMOST},
+        {"a plain window's menu", Upper::Menu, 0},
+        {"a window it owns", Upper::Owned, 0},
+        {"a topmost window of ours", Upper::OwnTopmost, 0},
+    };
+    xcb_connection_t* c = m_person->Connection();
+    int n = 0;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        const std::string name = "restack" + std::to_string(n++);
+        HWND upper = nullptr;
+        if (k.upper == Upper::OwnTopmost) {
+            upper = Show("Our bar", 150, 130, WS_EX_TOPMOST);
+        }
+        HWND activated = Show("Activated", 100, 100, k.activatedExStyle);
+        if (k.upper == Upper::DroppedList || k.upper == Upper::Owned) {
+            const bool list = k.upper == Upper::DroppedList;
+            upper = CreateWindowExA(list ? WS_EX_TOOLWINDOW | WS_EX_TOPMOST : 0, "X11Plain",
+                                    "Upper", list ? WS_POPUP : WS_POPUP | WS_CAPTION, 130, 160, 200,
+                                    120, activated, nullptr, nullptr, nullptr);
+            m_windows.push_back(upper);
+            ShowWindow(upper, list ? SW_SHOWNA : SW_SHOW);
+            ASSERT_TRUE(PumpMessagesUntil([&] { return ui::testing::X11WindowOf(upper) != 0; }));
+            Settle();
+            if (list) {
+                ShowWindow(upper, SW_HIDE); // closed up until the next drop
+                Settle();
+            }
+        }
+        // Another program takes the focus, and our windows lose the activation.
+        const xcb_window_t other = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, other, m_person->Root(), 600, 500, 200, 100, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_map_window(c, other);
+        m_person->Sync();
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, other, XCB_CURRENT_TIME);
+        m_person->Sync();
+        ASSERT_TRUE(PumpMessagesUntil([] { return GetActiveWindow() == nullptr; }));
+
+        std::vector<xcb_window_t> stacking;
+        xcb_window_t upperId = 0;
+        SetForegroundWindow(activated);
+        if (k.upper == Upper::Menu) {
+            HMENU menu = CreatePopupMenu();
+            AppendMenuA(menu, MF_STRING, 11, "First");
+            AppendMenuA(menu, MF_STRING, 12, "Second");
+            Helper helper(
+                m_server->Name(), [] { return FindWindowA("#32768", nullptr); },
+                [&](XPerson& hand, HWND popup) {
+                    upperId = ui::testing::X11WindowOf(popup);
+                    stacking = hand.Stacking();
+                    Screenshot(activated, name.c_str());
+                    hand.Type(0xFF1B);
+                });
+            const POINT at = ScreenOf(activated, POINT{20, 20});
+            TrackPopupMenu(menu, TPM_RETURNCMD, at.x, at.y, 0, activated, nullptr);
+            EXPECT_TRUE(helper.Acted()) << "the menu never appeared";
+            DestroyMenu(menu);
+        } else {
+            if (k.upper == Upper::DroppedList) {
+                ShowWindow(upper, SW_SHOWNA);
+            }
+            ASSERT_TRUE(PumpMessagesUntil([&] { return ui::testing::X11WindowOf(upper) != 0; }));
+            Settle();
+            upperId = ui::testing::X11WindowOf(upper);
+            stacking = m_person->Stacking();
+            Screenshot(activated, name.c_str());
+        }
+        EXPECT_EQ(GetActiveWindow(), activated);
+        auto position = [&](xcb_window_t id) {
+            return std::find(stacking.begin(), stacking.end(), id) - stacking.begin();
+        };
+        ASSERT_NE(upperId, 0u);
+        EXPECT_GT(position(upperId), position(ui::testing::X11WindowOf(activated)))
+            << "it went under the window activated";
+        EXPECT_GT(position(upperId), position(other)) << "it is under another program";
+        for (HWND w : m_windows) {
+            DestroyWindow(w);
+        }
+        m_windows.clear();
+        xcb_destroy_window(c, other);
+        m_person->Sync();
+        Settle();
+    }
+}
+
 TEST_F(X11Display, PopupMenuOpensWhereAskedAndAClickChoosesARow) {
     HWND owner = Show("Menu owner", 40, 40);
     HMENU menu = CreatePopupMenu();
@@ -713,6 +811,203 @@ TEST_F(X11Display, SubmenuOpensBesideItsRowAndItsRowsCanBeChosen) {
     EXPECT_GE(beside.left, outer.right - 6) << "the submenu does not stand beside its row";
     EXPECT_EQ(beside.top, outer.top);
     EXPECT_EQ(FindWindowA("#32768", nullptr), nullptr);
+    DestroyMenu(menu);
+}
+
+// A submenu opens to the right of its parent and level with its row, unless it does not fit
+// there: then it opens to the left, and one that does not fit below is moved up.
+TEST_F(X11Display, SubmenuThatDoesNotFitBesideOrBelowOpensLeftOrMovesUp) {
+    HWND owner = Show("Submenu owner", 40, 40);
+    HMENU inner = CreatePopupMenu();
+    for (UINT id = 21; id <= 25; ++id) {
+        AppendMenuA(inner, MF_STRING, id, "Inner row");
+    }
+    HMENU menu = CreatePopupMenu();
+    AppendMenuA(menu, MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(inner), "Styles");
+    AppendMenuA(menu, MF_STRING, 11, "Plain");
+    // Tracks the menu at `at`, opens the submenu by pointing at its row, and notes where both
+    // stand.
+    auto track = [&](POINT at, RECT* outer, RECT* beside) {
+        *outer = *beside = RECT{};
+        Helper helper(
+            m_server->Name(), [] { return FindWindowA("#32768", nullptr); },
+            [&](XPerson& hand, HWND popup) {
+                GetWindowRect(popup, outer);
+                hand.MoveTo(outer->left + 20, outer->top + 3 + 8);
+                for (int i = 0; i < 200; ++i) {
+                    HWND found = nullptr;
+                    for (HWND h = FindWindowExA(nullptr, nullptr, "#32768", nullptr); h != nullptr;
+                         h = FindWindowExA(nullptr, h, "#32768", nullptr)) {
+                        found = h != popup ? h : found;
+                    }
+                    if (found != nullptr && ui::testing::X11WindowOf(found) != 0) {
+                        GetWindowRect(found, beside);
+                        Screenshot(owner, "submenu-placed");
+                        break;
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+                hand.Type(0xFF1B);
+                hand.Type(0xFF1B);
+            });
+        EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, at.x, at.y, 0, owner, nullptr), 0);
+        EXPECT_TRUE(helper.Acted()) << "the menu never appeared";
+        EXPECT_NE(beside->right, 0) << "the submenu never appeared";
+    };
+    RECT work{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    RECT outer{}, beside{};
+    track(POINT{300, 200}, &outer, &beside);
+    EXPECT_EQ(beside.left, outer.right - 3) << "with room it opens to the right";
+    EXPECT_EQ(beside.top, outer.top);
+    const int parentWidth = outer.right - outer.left, parentHeight = outer.bottom - outer.top;
+    const int subWidth = beside.right - beside.left, subHeight = beside.bottom - beside.top;
+    ASSERT_GT(subHeight, parentHeight) << "the submenu must be the taller for the bottom cases";
+    const struct {
+        const char* where;
+        POINT at;
+        bool left;  // expected to open to the left of its parent
+        bool moved; // expected to stand higher than its row
+    } cases[] = {
+        {"at the right edge", POINT{work.right - parentWidth - 10, 200}, true, false},
+        {"at the bottom", POINT{300, work.bottom - parentHeight}, false, true},
+        {"in the bottom right corner", POINT{work.right - parentWidth, work.bottom - parentHeight},
+         true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        track(c.at, &outer, &beside);
+        EXPECT_EQ(beside.right - beside.left, subWidth);
+        EXPECT_EQ(beside.bottom - beside.top, subHeight);
+        // It overlaps its parent's frame by a few pixels, on the side it opens.
+        if (c.left) {
+            EXPECT_EQ(beside.right, outer.left + 3) << "it is not left of its parent";
+        } else {
+            EXPECT_EQ(beside.left, outer.right - 3) << "it is not right of its parent";
+        }
+        if (c.moved) {
+            EXPECT_EQ(beside.bottom, work.bottom);
+        } else {
+            EXPECT_EQ(beside.top, outer.top);
+        }
+    }
+    DestroyMenu(menu);
+}
+
+// The selection bar goes onto a greyed row too, by the pointer or the arrow keys, drawn with
+// grey text; choosing the row does nothing and the menu stays up.
+TEST_F(X11Display, GreyedRowIsHighlightedButCannotBeChosen) {
+    HWND owner = Show("Menu owner", 40, 40);
+    HMENU menu = CreatePopupMenu();
+    AppendMenuA(menu, MF_STRING, 11, "First");
+    AppendMenuA(menu, MF_STRING | MF_GRAYED, 12, "Greyed row");
+    AppendMenuA(menu, MF_STRING, 13, "Third");
+    const std::uint32_t highlight = Rgb(GetSysColor(COLOR_HIGHLIGHT));
+    const std::uint32_t grey = Rgb(GetSysColor(COLOR_GRAYTEXT));
+    const std::uint32_t white = Rgb(GetSysColor(COLOR_HIGHLIGHTTEXT));
+    // The colours in the greyed row, seen on the screen.
+    auto rowColours = [&](XPerson& hand, HWND popup) {
+        int width = 0, height = 0;
+        auto pixels = hand.Capture(ui::testing::X11WindowOf(popup), &width, &height);
+        std::set<std::uint32_t> colours;
+        for (int y = 3 + 17; y < 3 + 34 && y < height; ++y) {
+            for (int x = 4; x < width - 4; ++x) {
+                colours.insert(pixels[static_cast<size_t>(y * width + x)]);
+            }
+        }
+        return colours;
+    };
+    auto waitForHighlight = [&](XPerson& hand, HWND popup) {
+        for (int i = 0; i < 200; ++i) {
+            if (rowColours(hand, popup).count(highlight) != 0) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    };
+    const struct {
+        const char* how;
+        bool keys; // else the pointer
+    } cases[] = {{"by the pointer", false}, {"by the arrow keys", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        bool highlighted = false, stayedUp = false;
+        std::set<std::uint32_t> colours;
+        Helper helper(
+            m_server->Name(), [] { return FindWindowA("#32768", nullptr); },
+            [&](XPerson& hand, HWND popup) {
+                RECT r{};
+                GetWindowRect(popup, &r);
+                const POINT row{r.left + 30, r.top + 3 + 17 + 8};
+                if (c.keys) {
+                    hand.MoveTo(r.right + 50, r.bottom + 50);
+                    hand.Type(0xFF54); // Down: the first row
+                    hand.Type(0xFF54); // and the greyed one
+                } else {
+                    hand.MoveTo(row.x, row.y);
+                }
+                highlighted = waitForHighlight(hand, popup);
+                colours = rowColours(hand, popup);
+                Screenshot(owner, c.keys ? "greyed-row-keys" : "greyed-row-pointer");
+                if (c.keys) {
+                    hand.Type(0xFF0D); // Enter
+                } else {
+                    hand.Click(row.x, row.y);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                stayedUp = FindWindowA("#32768", nullptr) != nullptr;
+                hand.Type(0xFF1B);
+            });
+        const POINT at = ScreenOf(owner, POINT{50, 60});
+        EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, at.x, at.y, 0, owner, nullptr), 0);
+        ASSERT_TRUE(helper.Acted()) << "the menu never appeared";
+        EXPECT_TRUE(highlighted) << "the greyed row was not highlighted";
+        EXPECT_TRUE(colours.count(grey) != 0) << "its text is not grey on the highlight";
+        EXPECT_TRUE(colours.count(white) == 0) << "its text is drawn as an enabled row's";
+        EXPECT_TRUE(stayedUp) << "choosing the greyed row closed the menu";
+    }
+    DestroyMenu(menu);
+}
+
+// The bar over a checked row leaves its tick showing, in the bar's text colour.
+TEST_F(X11Display, HighlightedCheckedRowKeepsItsTick) {
+    HWND owner = Show("Menu owner", 40, 40);
+    HMENU menu = CreatePopupMenu();
+    AppendMenuA(menu, MF_STRING | MF_CHECKED, 11, "Checked");
+    AppendMenuA(menu, MF_STRING, 12, "Plain");
+    const std::uint32_t mark = Rgb(GetSysColor(COLOR_HIGHLIGHTTEXT));
+    const std::uint32_t bar = Rgb(GetSysColor(COLOR_HIGHLIGHT));
+    bool highlighted = false;
+    int tickPixels = 0;
+    Helper helper(
+        m_server->Name(), [] { return FindWindowA("#32768", nullptr); },
+        [&](XPerson& hand, HWND popup) {
+            RECT r{};
+            GetWindowRect(popup, &r);
+            hand.MoveTo(r.left + 60, r.top + 3 + 8);
+            for (int i = 0; i < 200 && !highlighted; ++i) {
+                int width = 0, height = 0;
+                auto pixels = hand.Capture(ui::testing::X11WindowOf(popup), &width, &height);
+                auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y * width + x)]; };
+                highlighted = !pixels.empty() && at(4, 3 + 1) == bar;
+                tickPixels = 0;
+                // Where the tick stands: left of the text, inside the row.
+                for (int y = 3; highlighted && y < 3 + 17; ++y) {
+                    for (int x = 3; x < 3 + 16; ++x) {
+                        tickPixels += at(x, y) == mark;
+                    }
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            Screenshot(owner, "checked-row-highlighted");
+            hand.Type(0xFF1B);
+        });
+    const POINT at = ScreenOf(owner, POINT{50, 60});
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, at.x, at.y, 0, owner, nullptr), 0);
+    ASSERT_TRUE(helper.Acted()) << "the menu never appeared";
+    EXPECT_TRUE(highlighted);
+    EXPECT_GE(tickPixels, 15) << "the tick is gone under the bar";
     DestroyMenu(menu);
 }
 
