@@ -1,7 +1,6 @@
 #include "platform/ui/controls/ClassicDraw.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 namespace quillon::controls {
@@ -103,44 +102,55 @@ void DrawCheckBox(HDC hdc, const RECT& box, bool checked, bool disabled) {
 }
 
 void DrawRadioButton(HDC hdc, const RECT& box, bool checked, bool disabled) {
-    const int size = std::min(box.right - box.left, box.bottom - box.top);
-    const double r = size / 2.0;
-    const double cx = box.left + r;
-    // Scan lines of a disc: the upper left half of the rim dark, the lower right light.
-    for (int y = 0; y < size; ++y) {
-        const double dy = y + 0.5 - r;
-        const double span = std::sqrt(std::max(0.0, r * r - dy * dy));
-        const int left = static_cast<int>(std::lround(cx - span));
-        const int right = static_cast<int>(std::lround(cx + span));
-        const int row = box.top + y;
-        if (right <= left) {
-            continue;
-        }
-        const COLORREF upper = GetSysColor(COLOR_BTNSHADOW);
-        const COLORREF lower = GetSysColor(COLOR_BTNHIGHLIGHT);
-        const bool top = dy < 0;
-        FillSolid(hdc, RECT{left, row, right, row + 1}, top ? upper : lower);
-        const double innerR = r - 1.5;
-        if (innerR * innerR > dy * dy) {
-            const double ispan = std::sqrt(innerR * innerR - dy * dy);
-            FillSolid(hdc,
-                      RECT{static_cast<LONG>(std::lround(cx - ispan)), row,
-                           static_cast<LONG>(std::lround(cx + ispan)), row + 1},
-                      GetSysColor(disabled ? COLOR_BTNFACE : COLOR_WINDOW));
-        }
-    }
-    if (checked) {
-        const double dot = std::max(1.5, r / 3.0);
-        for (int y = 0; y < size; ++y) {
-            const double dy = y + 0.5 - r;
-            if (dot * dot <= dy * dy) {
+    // The classic twelve-pixel button, drawn as two rings lit from the upper left: the outer one
+    // shadow above and highlight below, the inner one dark shadow and light; a four-pixel round
+    // dot when checked.
+    static const char* const kPicture[12] = {
+        "....ssss....", //
+        "..sskkkkss..", //
+        ".skkwwwwkkh.", //
+        ".skwwwwwwlh.", //
+        "skwwwwwwwwlh", //
+        "skwwwwwwwwlh", //
+        "skwwwwwwwwlh", //
+        "skwwwwwwwwlh", //
+        ".skwwwwwwlh.", //
+        ".sklwwwwllh.", //
+        "..hhllllhh..", //
+        "....hhhh....", //
+    };
+    static const char* const kDot[4] = {".xx.", "xxxx", "xxxx", ".xx."};
+    constexpr int kSize = 12;
+    const int x0 = box.left + std::max(0, static_cast<int>(box.right - box.left) - kSize) / 2;
+    const int y0 = box.top + std::max(0, static_cast<int>(box.bottom - box.top) - kSize) / 2;
+    const COLORREF inside = GetSysColor(disabled ? COLOR_BTNFACE : COLOR_WINDOW);
+    const COLORREF dot = GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            COLORREF colour;
+            switch (kPicture[y][x]) {
+            case 's':
+                colour = GetSysColor(COLOR_BTNSHADOW);
+                break;
+            case 'k':
+                colour = GetSysColor(COLOR_3DDKSHADOW);
+                break;
+            case 'h':
+                colour = GetSysColor(COLOR_BTNHIGHLIGHT);
+                break;
+            case 'l':
+                colour = GetSysColor(COLOR_3DLIGHT);
+                break;
+            case 'w':
+                colour = inside;
+                break;
+            default:
                 continue;
             }
-            const double span = std::sqrt(dot * dot - dy * dy);
-            FillSolid(hdc,
-                      RECT{static_cast<LONG>(std::lround(cx - span)), box.top + y,
-                           static_cast<LONG>(std::lround(cx + span)), box.top + y + 1},
-                      GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+            if (checked && x >= 4 && x < 8 && y >= 4 && y < 8 && kDot[y - 4][x - 4] == 'x') {
+                colour = dot;
+            }
+            SetPixel(hdc, x0 + x, y0 + y, colour);
         }
     }
 }

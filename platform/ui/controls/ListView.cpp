@@ -35,9 +35,10 @@ struct ListViewState {
     bool clickPending = false;
     bool rightClickPending = false;
     LVHITTESTINFO click{};
-    VerticalBarTracker bar;
-    bool showingBar = false; // inside the frame change that shows or hides the bar
-    bool barStale = false;   // the bar is drawn again with the rows' next painting
+    ScrollBarTracker bar{BarSide::Vertical};
+    ScrollBarTracker hbar{BarSide::Horizontal};
+    bool showingBar = false; // inside the frame change that shows or hides a bar
+    bool barStale = false;   // the bars are drawn again with the rows' next painting
     int wheelRest = 0;       // wheel turns not yet worth a notch
 };
 
@@ -322,38 +323,92 @@ bool BarShown(HWND hwnd) {
     return (StyleOf(hwnd) & WS_VSCROLL) != 0;
 }
 
-// The bar stands while more rows exist than fit whole, as the platform's list keeps it, and
-// takes its width from the client area; the top row then stays where a page can start. Every
-// change of the bar comes with one of the rows, whose painting draws the bar as well.
-void SyncVerticalBar(HWND hwnd, ListViewState& st) {
+bool HorizontalBarShown(HWND hwnd) {
+    return (StyleOf(hwnd) & WS_HSCROLL) != 0;
+}
+
+int ClientWidth(HWND hwnd) {
+    RECT client;
+    GetClientRect(hwnd, &client);
+    return client.right - client.left;
+}
+
+int LastScrollX(HWND hwnd, const ListViewState& st) {
+    return std::max(0, TotalWidth(st) - ClientWidth(hwnd));
+}
+
+// The horizontal bar in pixels: a page of the client area's width, from the scrolled-off left.
+ScrollRange HorizontalRange(HWND hwnd, ListViewState& st) {
+    return ScrollRange{0, std::max(0, TotalWidth(st) - 1), ClientWidth(hwnd), st.scrollX};
+}
+
+void LayoutHeader(HWND hwnd, ListViewState& st);
+
+void SetScrollX(HWND hwnd, ListViewState& st, int x) {
+    x = std::max(0, std::min(x, LastScrollX(hwnd, st)));
+    if (x != st.scrollX) {
+        st.scrollX = x;
+        st.barStale = true;
+        LayoutHeader(hwnd, st);
+        InvalidateAll(hwnd);
+    }
+}
+
+// The bars stand while more rows exist than fit whole, and while the columns are wider than the
+// client area, as the platform's list keeps them; they take their room from the client area, so
+// one may bring the other. The top row then stays where a page can start and the columns scroll
+// no further than their right edge. Every change of a bar comes with one of the rows, whose
+// painting draws the bars as well.
+void SyncBars(HWND hwnd, ListViewState& st) {
     const int count = static_cast<int>(st.items.size());
     st.barStale = true;
-    {
-        // A page holds no more rows than the client area has pixels, so a list far longer, its
-        // bar standing, keeps bar and top row unmeasured: a long list filled row by row asks
-        // this with every row.
-        RECT client;
-        GetClientRect(hwnd, &client);
-        const int most = std::max<int>(1, client.bottom - client.top);
-        if (count > most && count - most >= st.top && BarShown(hwnd)) {
+    RECT client;
+    GetClientRect(hwnd, &client);
+    const bool hadV = BarShown(hwnd);
+    const bool hadH = HorizontalBarShown(hwnd);
+    const int barWidth = GetSystemMetrics(SM_CXVSCROLL);
+    const int barHeight = GetSystemMetrics(SM_CYHSCROLL);
+    const int bareWidth = client.right - client.left + (hadV ? barWidth : 0);
+    const int bareHeight = client.bottom - client.top + (hadH ? barHeight : 0);
+    const int total = TotalWidth(st);
+    bool wantV = true;
+    bool wantH = false;
+    // A page holds no more rows than the client area has pixels, so a list far longer, its
+    // bar standing, keeps bar and top row unmeasured: a long list filled row by row asks
+    // this with every row.
+    const int most = std::max<int>(1, client.bottom - client.top);
+    if (count > most && count - most >= st.top && hadV) {
+        wantH = total > bareWidth - barWidth;
+        if (wantH == hadH) {
+            SetScrollX(hwnd, st, st.scrollX);
             return;
         }
+    } else {
+        const int perPage = CountPerPage(hwnd, st);
+        st.top = std::max(0, std::min(st.top, count - perPage));
+        const int rowHeight = std::max(1, RowHeight(hwnd, st));
+        const int header = HeaderHeight(hwnd, st);
+        auto fits = [&](int height) { return count <= std::max(1, (height - header) / rowHeight); };
+        wantH = total > bareWidth;
+        wantV = !fits(bareHeight - (wantH ? barHeight : 0));
+        if (wantV && !wantH) {
+            wantH = total > bareWidth - barWidth;
+        }
     }
-    const int perPage = CountPerPage(hwnd, st);
-    st.top = std::max(0, std::min(st.top, count - perPage));
-    const bool wanted = count > perPage;
-    if (wanted != BarShown(hwnd) && !st.showingBar) {
+    if ((wantV != hadV || wantH != hadH) && !st.showingBar) {
         st.showingBar = true;
-        const DWORD style = StyleOf(hwnd);
-        SetWindowLongA(hwnd, GWL_STYLE,
-                       static_cast<LONG>(wanted ? style | WS_VSCROLL : style & ~WS_VSCROLL));
+        DWORD style = StyleOf(hwnd) & ~(WS_VSCROLL | WS_HSCROLL);
+        style |= (wantV ? WS_VSCROLL : 0) | (wantH ? WS_HSCROLL : 0);
+        SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(style));
         SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
         st.showingBar = false;
-        if (IsWindow(hwnd)) {
-            ClampTop(hwnd, st);
+        if (!IsWindow(hwnd)) {
+            return;
         }
+        ClampTop(hwnd, st);
     }
+    SetScrollX(hwnd, st, st.scrollX);
 }
 
 void SetTop(HWND hwnd, ListViewState& st, int top) {
@@ -436,7 +491,7 @@ void MeasureRows(HWND hwnd, ListViewState& st) {
         st.ownerRowHeight = static_cast<int>(mis.itemHeight);
     }
     InvalidateAll(hwnd);
-    SyncVerticalBar(hwnd, st);
+    SyncBars(hwnd, st);
 }
 
 // --- items ---------------------------------------------------------------------------------
@@ -491,7 +546,7 @@ LRESULT InsertItem(HWND hwnd, std::shared_ptr<ListViewState> st, const LVITEMA* 
         at = IndexOfSerial(*st, serial, at);
     }
     if (IsWindow(hwnd)) {
-        SyncVerticalBar(hwnd, *st);
+        SyncBars(hwnd, *st);
     }
     return at;
 }
@@ -513,7 +568,7 @@ LRESULT DeleteItem(HWND hwnd, std::shared_ptr<ListViewState> st, int i) {
     } else if (st->selectionMark > i) {
         --st->selectionMark;
     }
-    SyncVerticalBar(hwnd, *st);
+    SyncBars(hwnd, *st);
     InvalidateAll(hwnd);
     if (gone.state & kSelectionBits) {
         // A selected or focused row that goes takes its selection with it.
@@ -541,7 +596,7 @@ LRESULT DeleteAllItems(HWND hwnd, std::shared_ptr<ListViewState> st) {
     st->items.clear();
     st->top = 0;
     st->selectionMark = -1;
-    SyncVerticalBar(hwnd, *st);
+    SyncBars(hwnd, *st);
     InvalidateAll(hwnd);
     if (had) {
         NotifyListView(hwnd, LVN_ITEMCHANGED, -1, 0, had, 0, LVIF_STATE, 0);
@@ -697,6 +752,7 @@ LRESULT InsertColumn(HWND hwnd, ListViewState& st, int i, const LVCOLUMNA* lvc) 
     st.columns.insert(st.columns.begin() + i, std::move(column));
     SyncHeaderItem(st, i, true);
     LayoutHeader(hwnd, st);
+    SyncBars(hwnd, st);
     InvalidateAll(hwnd);
     return i;
 }
@@ -752,6 +808,7 @@ LRESULT SetColumn(HWND hwnd, ListViewState& st, int i, const LVCOLUMNA* lvc) {
     }
     SyncHeaderItem(st, i, false);
     LayoutHeader(hwnd, st);
+    SyncBars(hwnd, st);
     InvalidateAll(hwnd);
     return TRUE;
 }
@@ -765,6 +822,7 @@ LRESULT DeleteColumn(HWND hwnd, ListViewState& st, int i) {
         SendMessageA(st.header, HDM_DELETEITEM, static_cast<WPARAM>(i), 0);
     }
     LayoutHeader(hwnd, st);
+    SyncBars(hwnd, st);
     InvalidateAll(hwnd);
     return TRUE;
 }
@@ -800,6 +858,7 @@ LRESULT SetColumnWidth(HWND hwnd, ListViewState& st, int i, int cx) {
     column.cx = std::max(0, cx);
     SyncHeaderItem(st, i, false);
     LayoutHeader(hwnd, st);
+    SyncBars(hwnd, st);
     InvalidateAll(hwnd);
     return TRUE;
 }
@@ -1171,6 +1230,8 @@ LRESULT OnHeaderNotify(HWND hwnd, ListViewState& st, NMHDR* hdr) {
         if (nm->pitem != nullptr && (nm->pitem->mask & HDI_WIDTH) && nm->iItem >= 0 &&
             nm->iItem < static_cast<int>(st.columns.size())) {
             st.columns[static_cast<size_t>(nm->iItem)].cx = std::max(0, nm->pitem->cxy);
+            LayoutHeader(hwnd, st);
+            SyncBars(hwnd, st);
             InvalidateAll(hwnd);
         }
         return 0;
@@ -1210,6 +1271,39 @@ void OnVerticalScroll(HWND hwnd, ListViewState& st, WPARAM wParam) {
     }
 }
 
+// WM_HSCROLL: a few pixels for a line, the client area's width for a page.
+void OnHorizontalScroll(HWND hwnd, ListViewState& st, WPARAM wParam) {
+    constexpr int kLine = 8;
+    const int page = std::max(1, ClientWidth(hwnd));
+    // The requests' codes are the vertical ones: up is left, down is right.
+    switch (LOWORD(wParam)) {
+    case SB_LINEUP:
+        SetScrollX(hwnd, st, st.scrollX - kLine);
+        break;
+    case SB_LINEDOWN:
+        SetScrollX(hwnd, st, st.scrollX + kLine);
+        break;
+    case SB_PAGEUP:
+        SetScrollX(hwnd, st, st.scrollX - page);
+        break;
+    case SB_PAGEDOWN:
+        SetScrollX(hwnd, st, st.scrollX + page);
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        SetScrollX(hwnd, st, st.hbar.ThumbPosition(wParam));
+        break;
+    case SB_TOP:
+        SetScrollX(hwnd, st, 0);
+        break;
+    case SB_BOTTOM:
+        SetScrollX(hwnd, st, LastScrollX(hwnd, st));
+        break;
+    default:
+        break;
+    }
+}
+
 // Each notch of the wheel scrolls three rows, the platform's setting, or a page when fewer fit.
 void OnWheel(HWND hwnd, ListViewState& st, int delta) {
     constexpr int kRowsPerNotch = 3;
@@ -1234,7 +1328,9 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         return DefWindowProcA(hwnd, message, wParam, lParam);
     }
     // A press on the scroll bar takes the mouse until it is let go.
-    if (st->bar.Handle(hwnd, message, wParam, lParam, [&] { return VerticalRange(hwnd, *st); })) {
+    if (st->bar.Handle(hwnd, message, wParam, lParam, [&] { return VerticalRange(hwnd, *st); }) ||
+        st->hbar.Handle(hwnd, message, wParam, lParam,
+                        [&] { return HorizontalRange(hwnd, *st); })) {
         return 0;
     }
     switch (message) {
@@ -1272,7 +1368,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_PRINTCLIENT:
         if (message == WM_PAINT && st->barStale) {
             st->barStale = false;
-            if (BarShown(hwnd)) {
+            if (BarShown(hwnd) || HorizontalBarShown(hwnd)) {
                 InvalidateVerticalBar(hwnd);
             }
         }
@@ -1280,7 +1376,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 
     case WM_SIZE:
         LayoutHeader(hwnd, *st);
-        SyncVerticalBar(hwnd, *st);
+        SyncBars(hwnd, *st);
         InvalidateAll(hwnd);
         return DefWindowProcA(hwnd, message, wParam, lParam);
 
@@ -1289,11 +1385,21 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         if (BarShown(hwnd)) {
             PaintVerticalBar(hwnd, VerticalRange(hwnd, *st), st->bar.Pressed());
         }
+        if (HorizontalBarShown(hwnd)) {
+            PaintBar(hwnd, BarSide::Horizontal, HorizontalRange(hwnd, *st), st->hbar.Pressed());
+        }
+        if (BarShown(hwnd) && HorizontalBarShown(hwnd)) {
+            PaintBarCorner(hwnd);
+        }
         return result;
     }
 
     case WM_VSCROLL:
         OnVerticalScroll(hwnd, *st, wParam);
+        return 0;
+
+    case WM_HSCROLL:
+        OnHorizontalScroll(hwnd, *st, wParam);
         return 0;
 
     case WM_MOUSEWHEEL:
@@ -1320,7 +1426,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             SendMessageA(st->header, WM_SETFONT, wParam, lParam);
         }
         LayoutHeader(hwnd, *st);
-        SyncVerticalBar(hwnd, *st);
+        SyncBars(hwnd, *st);
         if (LOWORD(lParam)) {
             InvalidateAll(hwnd);
         }
@@ -1534,9 +1640,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         const int dx = static_cast<int>(static_cast<INT_PTR>(wParam));
         const int dy = static_cast<int>(lParam);
         SetTop(hwnd, *st, st->top + dy / std::max(1, RowHeight(hwnd, *st)));
-        st->scrollX = std::max(0, st->scrollX + dx);
-        LayoutHeader(hwnd, *st);
-        InvalidateAll(hwnd);
+        SetScrollX(hwnd, *st, st->scrollX + dx);
         return TRUE;
     }
 
@@ -1663,7 +1767,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         HIMAGELIST old = st->images[kind];
         st->images[kind] = reinterpret_cast<HIMAGELIST>(lParam);
         st->rowHeight = 0;
-        SyncVerticalBar(hwnd, *st);
+        SyncBars(hwnd, *st);
         InvalidateAll(hwnd);
         return reinterpret_cast<LRESULT>(old);
     }
@@ -1702,7 +1806,7 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             }
         }
         st->rowHeight = 0;
-        SyncVerticalBar(hwnd, *st);
+        SyncBars(hwnd, *st);
         InvalidateAll(hwnd);
         return old;
     }

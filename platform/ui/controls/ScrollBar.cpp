@@ -97,40 +97,63 @@ void DrawTrack(HDC hdc, const RECT& rc, POINT anchor, bool pressed) {
 
 } // namespace
 
-ScrollBarLayout LayOutVerticalBar(HWND hwnd, const ScrollRange& range) {
+namespace {
+
+// A rectangle's extent along the bar, and the rectangle spanning `from` to `to` along it with
+// the bar's own breadth.
+int Lo(const RECT& rc, BarSide side) {
+    return side == BarSide::Vertical ? rc.top : rc.left;
+}
+int Hi(const RECT& rc, BarSide side) {
+    return side == BarSide::Vertical ? rc.bottom : rc.right;
+}
+RECT Span(const RECT& bar, BarSide side, int from, int to) {
+    return side == BarSide::Vertical ? RECT{bar.left, from, bar.right, to}
+                                     : RECT{from, bar.top, to, bar.bottom};
+}
+
+} // namespace
+
+ScrollBarLayout LayOutBar(HWND hwnd, BarSide side, const ScrollRange& range) {
     ScrollBarLayout layout;
     const RECT client = ClientInWindow(hwnd);
-    const RECT bar{client.right, client.top, client.right + GetSystemMetrics(SM_CXVSCROLL),
-                   client.bottom};
+    const bool vertical = side == BarSide::Vertical;
+    const RECT bar = vertical ? RECT{client.right, client.top,
+                                     client.right + GetSystemMetrics(SM_CXVSCROLL), client.bottom}
+                              : RECT{client.left, client.bottom, client.right,
+                                     client.bottom + GetSystemMetrics(SM_CYHSCROLL)};
     layout.bar = bar;
+    const int lo = Lo(bar, side);
+    const int hi = Hi(bar, side);
     // A bar too short for two whole arrows gives each half of it.
-    const int arrow = std::min<int>(GetSystemMetrics(SM_CYVSCROLL), (bar.bottom - bar.top) / 2);
-    layout.up = RECT{bar.left, bar.top, bar.right, bar.top + arrow};
-    layout.down = RECT{bar.left, bar.bottom - arrow, bar.right, bar.bottom};
-    layout.track = RECT{bar.left, layout.up.bottom, bar.right, layout.down.top};
+    const int arrowMetric = GetSystemMetrics(vertical ? SM_CYVSCROLL : SM_CXHSCROLL);
+    const int arrow = std::min<int>(arrowMetric, (hi - lo) / 2);
+    layout.up = Span(bar, side, lo, lo + arrow);
+    layout.down = Span(bar, side, hi - arrow, hi);
+    layout.track = Span(bar, side, lo + arrow, hi - arrow);
 
-    const int trackLength = layout.track.bottom - layout.track.top;
+    const int trackLength = (hi - arrow) - (lo + arrow);
     const long long span = static_cast<long long>(range.max) - range.min + 1;
     const int last = LastPosition(range);
     if (span <= 0 || range.page <= 0 || last <= range.min) {
         return layout;
     }
     // Never shorter than half an arrow, so that it can still be taken hold of.
-    const int shortest = std::max(GetSystemMetrics(SM_CYVSCROLL) / 2, 1);
+    const int shortest = std::max(arrowMetric / 2, 1);
     const int length = std::max(
         static_cast<int>(trackLength * static_cast<long long>(range.page) / span), shortest);
     if (length >= trackLength) {
         return layout;
     }
     const int pos = std::clamp(range.pos, range.min, last);
-    const int top =
-        layout.track.top + static_cast<int>(static_cast<long long>(trackLength - length) *
-                                            (pos - range.min) / (last - range.min));
-    layout.thumb = RECT{bar.left, top, bar.right, top + length};
+    const int start = lo + arrow +
+                      static_cast<int>(static_cast<long long>(trackLength - length) *
+                                       (pos - range.min) / (last - range.min));
+    layout.thumb = Span(bar, side, start, start + length);
     return layout;
 }
 
-ScrollPart VerticalBarPartAt(const ScrollBarLayout& layout, POINT windowPoint) {
+ScrollPart BarPartAt(const ScrollBarLayout& layout, BarSide side, POINT windowPoint) {
     if (!PointInRect(layout.bar, windowPoint)) {
         return ScrollPart::None;
     }
@@ -140,54 +163,69 @@ ScrollPart VerticalBarPartAt(const ScrollBarLayout& layout, POINT windowPoint) {
     if (PointInRect(layout.down, windowPoint)) {
         return ScrollPart::LineDown;
     }
+    const int at = side == BarSide::Vertical ? windowPoint.y : windowPoint.x;
     if (Empty(layout.thumb)) {
         // Without a thumb the track's halves page up and down.
-        return windowPoint.y < (layout.track.top + layout.track.bottom) / 2 ? ScrollPart::PageUp
-                                                                            : ScrollPart::PageDown;
+        return at < (Lo(layout.track, side) + Hi(layout.track, side)) / 2 ? ScrollPart::PageUp
+                                                                          : ScrollPart::PageDown;
     }
-    if (windowPoint.y < layout.thumb.top) {
+    if (at < Lo(layout.thumb, side)) {
         return ScrollPart::PageUp;
     }
-    if (windowPoint.y >= layout.thumb.bottom) {
+    if (at >= Hi(layout.thumb, side)) {
         return ScrollPart::PageDown;
     }
     return ScrollPart::Thumb;
 }
 
-int VerticalBarPositionAt(const ScrollBarLayout& layout, const ScrollRange& range, int thumbTop) {
+int BarPositionAt(const ScrollBarLayout& layout, BarSide side, const ScrollRange& range,
+                  int thumbStart) {
     const int last = LastPosition(range);
-    const int length = layout.thumb.bottom - layout.thumb.top;
-    const int room = (layout.track.bottom - layout.track.top) - length;
+    const int length = Hi(layout.thumb, side) - Lo(layout.thumb, side);
+    const int room = (Hi(layout.track, side) - Lo(layout.track, side)) - length;
     if (Empty(layout.thumb) || room <= 0 || last <= range.min) {
         return range.pos;
     }
-    const int offset = std::clamp<int>(thumbTop - layout.track.top, 0, room);
+    const int offset = std::clamp<int>(thumbStart - Lo(layout.track, side), 0, room);
     // The nearest position, so that a thumb let go where it was drawn stays there.
     return range.min + static_cast<int>(
                            (static_cast<long long>(offset) * (last - range.min) + room / 2) / room);
 }
 
-void PaintVerticalBar(HWND hwnd, const ScrollRange& range, ScrollPart pressed) {
+void PaintBar(HWND hwnd, BarSide side, const ScrollRange& range, ScrollPart pressed) {
     HDC hdc = GetWindowDC(hwnd);
     if (hdc == nullptr) {
         return;
     }
-    const ScrollBarLayout layout = LayOutVerticalBar(hwnd, range);
+    const bool vertical = side == BarSide::Vertical;
+    const ScrollBarLayout layout = LayOutBar(hwnd, side, range);
     const POINT anchor{layout.bar.left, layout.bar.top};
-    DrawArrowButton(hdc, layout.up, Arrow::Up, pressed == ScrollPart::LineUp);
-    DrawArrowButton(hdc, layout.down, Arrow::Down, pressed == ScrollPart::LineDown);
+    DrawArrowButton(hdc, layout.up, vertical ? Arrow::Up : Arrow::Left,
+                    pressed == ScrollPart::LineUp);
+    DrawArrowButton(hdc, layout.down, vertical ? Arrow::Down : Arrow::Right,
+                    pressed == ScrollPart::LineDown);
     if (Empty(layout.thumb)) {
         DrawTrack(hdc, layout.track, anchor, false);
     } else {
-        DrawTrack(hdc,
-                  RECT{layout.track.left, layout.track.top, layout.track.right, layout.thumb.top},
+        DrawTrack(hdc, Span(layout.track, side, Lo(layout.track, side), Lo(layout.thumb, side)),
                   anchor, pressed == ScrollPart::PageUp);
-        DrawTrack(
-            hdc,
-            RECT{layout.track.left, layout.thumb.bottom, layout.track.right, layout.track.bottom},
-            anchor, pressed == ScrollPart::PageDown);
+        DrawTrack(hdc, Span(layout.track, side, Hi(layout.thumb, side), Hi(layout.track, side)),
+                  anchor, pressed == ScrollPart::PageDown);
         DrawButtonFace(hdc, layout.thumb, false, false);
     }
+    ReleaseDC(hwnd, hdc);
+}
+
+void PaintBarCorner(HWND hwnd) {
+    HDC hdc = GetWindowDC(hwnd);
+    if (hdc == nullptr) {
+        return;
+    }
+    const RECT client = ClientInWindow(hwnd);
+    FillSolid(hdc,
+              RECT{client.right, client.bottom, client.right + GetSystemMetrics(SM_CXVSCROLL),
+                   client.bottom + GetSystemMetrics(SM_CYHSCROLL)},
+              GetSysColor(COLOR_BTNFACE));
     ReleaseDC(hwnd, hdc);
 }
 
@@ -197,12 +235,12 @@ void InvalidateVerticalBar(HWND hwnd) {
     RedrawWindow(hwnd, &none, nullptr, RDW_INVALIDATE | RDW_FRAME);
 }
 
-bool VerticalBarTracker::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                const RangeSource& range) {
+bool ScrollBarTracker::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                              const RangeSource& range) {
     switch (message) {
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK:
-        if (wParam != HTVSCROLL) {
+        if (wParam != static_cast<WPARAM>(m_side == BarSide::Vertical ? HTVSCROLL : HTHSCROLL)) {
             return false;
         }
         if (!Tracking()) {
@@ -216,15 +254,15 @@ bool VerticalBarTracker::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         }
         m_pointer = ClientToWindowPoint(hwnd, PointOf(lParam));
         const ScrollRange now = range();
-        const ScrollBarLayout layout = LayOutVerticalBar(hwnd, now);
+        const ScrollBarLayout layout = LayOutBar(hwnd, m_side, now);
         if (m_part == ScrollPart::Thumb) {
-            const int pos = VerticalBarPositionAt(layout, now, m_pointer.y - m_grab);
+            const int pos = BarPositionAt(layout, m_side, now, Along(m_pointer) - m_grab);
             if (pos != m_thumbPos) {
                 m_thumbPos = pos;
                 Send(hwnd, SB_THUMBTRACK, pos);
             }
         } else {
-            const bool over = VerticalBarPartAt(layout, m_pointer) == m_part;
+            const bool over = BarPartAt(layout, m_side, m_pointer) == m_part;
             if (over != m_over) {
                 m_over = over;
                 InvalidateVerticalBar(hwnd);
@@ -234,14 +272,14 @@ bool VerticalBarTracker::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     }
 
     case WM_TIMER:
-        if (wParam != kRepeatTimer) {
+        if (wParam != RepeatTimer()) {
             return false;
         }
         if (Tracking() && m_part != ScrollPart::Thumb) {
-            SetTimer(hwnd, kRepeatTimer, kNextRepeat, nullptr);
+            SetTimer(hwnd, RepeatTimer(), kNextRepeat, nullptr);
             Step(hwnd, range);
         } else {
-            KillTimer(hwnd, kRepeatTimer);
+            KillTimer(hwnd, RepeatTimer());
         }
         return true;
 
@@ -264,21 +302,21 @@ bool VerticalBarTracker::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     }
 }
 
-int VerticalBarTracker::ThumbPosition(WPARAM wParam) const {
+int ScrollBarTracker::ThumbPosition(WPARAM wParam) const {
     return m_sending ? m_thumbPos : static_cast<int>(HIWORD(wParam));
 }
 
-void VerticalBarTracker::Begin(HWND hwnd, POINT windowPoint, const RangeSource& range) {
+void ScrollBarTracker::Begin(HWND hwnd, POINT windowPoint, const RangeSource& range) {
     const ScrollRange now = range();
-    const ScrollBarLayout layout = LayOutVerticalBar(hwnd, now);
-    const ScrollPart part = VerticalBarPartAt(layout, windowPoint);
+    const ScrollBarLayout layout = LayOutBar(hwnd, m_side, now);
+    const ScrollPart part = BarPartAt(layout, m_side, windowPoint);
     if (part == ScrollPart::None) {
         return;
     }
     m_part = part;
     m_over = true;
     m_pointer = windowPoint;
-    m_grab = windowPoint.y - layout.thumb.top;
+    m_grab = Along(windowPoint) - Lo(layout.thumb, m_side);
     m_thumbPos = now.pos;
     SetCapture(hwnd);
     InvalidateVerticalBar(hwnd);
@@ -287,14 +325,14 @@ void VerticalBarTracker::Begin(HWND hwnd, POINT windowPoint, const RangeSource& 
     }
     Send(hwnd, RequestOf(part), 0);
     if (IsWindow(hwnd) && Tracking()) {
-        SetTimer(hwnd, kRepeatTimer, kFirstRepeat, nullptr);
+        SetTimer(hwnd, RepeatTimer(), kFirstRepeat, nullptr);
     }
 }
 
-void VerticalBarTracker::Step(HWND hwnd, const RangeSource& range) {
+void ScrollBarTracker::Step(HWND hwnd, const RangeSource& range) {
     // Only while the pointer is over the part held: a page press stops once the thumb has
     // come to the pointer.
-    const bool over = VerticalBarPartAt(LayOutVerticalBar(hwnd, range()), m_pointer) == m_part;
+    const bool over = BarPartAt(LayOutBar(hwnd, m_side, range()), m_side, m_pointer) == m_part;
     if (over != m_over) {
         m_over = over;
         InvalidateVerticalBar(hwnd);
@@ -304,11 +342,11 @@ void VerticalBarTracker::Step(HWND hwnd, const RangeSource& range) {
     }
 }
 
-void VerticalBarTracker::End(HWND hwnd, bool releaseCapture) {
+void ScrollBarTracker::End(HWND hwnd, bool releaseCapture) {
     const ScrollPart part = m_part;
     m_part = ScrollPart::None;
     m_over = false;
-    KillTimer(hwnd, kRepeatTimer);
+    KillTimer(hwnd, RepeatTimer());
     if (releaseCapture && GetCapture() == hwnd) {
         ReleaseCapture();
     }
@@ -321,9 +359,10 @@ void VerticalBarTracker::End(HWND hwnd, bool releaseCapture) {
     }
 }
 
-void VerticalBarTracker::Send(HWND hwnd, WORD code, int pos) {
+void ScrollBarTracker::Send(HWND hwnd, WORD code, int pos) {
     m_sending = true;
-    SendMessageA(hwnd, WM_VSCROLL, MAKEWPARAM(code, static_cast<WORD>(pos)), 0);
+    SendMessageA(hwnd, m_side == BarSide::Vertical ? WM_VSCROLL : WM_HSCROLL,
+                 MAKEWPARAM(code, static_cast<WORD>(pos)), 0);
     m_sending = false;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The vertical scroll bar a control keeps beside its client area (WS_VSCROLL), drawn and tracked
-// as the platform's own: an arrow button at each end, a track, and a thumb as long against the
-// track as the page is against the range. A press sends the window itself WM_VSCROLL requests,
-// repeated while the button is held, as the platform's bar does.
+// The scroll bars a control keeps beside its client area (WS_VSCROLL to its right, WS_HSCROLL
+// below it), drawn and tracked as the platform's own: an arrow button at each end, a track, and a
+// thumb as long against the track as the page is against the range. A press sends the window
+// itself WM_VSCROLL or WM_HSCROLL requests, repeated while the button is held, as the platform's
+// bar does. Where both stand, the square between their ends is the window's own to fill.
 
 #include <functional>
 
@@ -19,35 +20,59 @@ struct ScrollRange {
     int pos = 0;
 };
 
+// On a horizontal bar "up" is left and "down" is right, as the requests' codes are shared.
 enum class ScrollPart { None, LineUp, PageUp, Thumb, PageDown, LineDown };
+
+enum class BarSide { Vertical, Horizontal };
 
 // The bar's parts in the window's own coordinates (those GetWindowDC draws in).
 struct ScrollBarLayout {
     RECT bar{};
-    RECT up{};
-    RECT down{};
+    RECT up{};    // the top arrow, or the left one
+    RECT down{};  // the bottom arrow, or the right one
     RECT track{}; // between the arrows
     RECT thumb{}; // empty when nothing can scroll or the track has no room for one
 };
 
-// The bar of a window with WS_VSCROLL: SM_CXVSCROLL wide, right of the client area and as tall.
-ScrollBarLayout LayOutVerticalBar(HWND hwnd, const ScrollRange& range);
-ScrollPart VerticalBarPartAt(const ScrollBarLayout& layout, POINT windowPoint);
-// The position a thumb whose top edge stands at `thumbTop` shows.
-int VerticalBarPositionAt(const ScrollBarLayout& layout, const ScrollRange& range, int thumbTop);
+// The vertical bar is SM_CXVSCROLL wide, right of the client area and as tall; the horizontal
+// one SM_CYHSCROLL high, below it and as wide.
+ScrollBarLayout LayOutBar(HWND hwnd, BarSide side, const ScrollRange& range);
+ScrollPart BarPartAt(const ScrollBarLayout& layout, BarSide side, POINT windowPoint);
+// The position a thumb whose top (or left) edge stands at `thumbStart` shows.
+int BarPositionAt(const ScrollBarLayout& layout, BarSide side, const ScrollRange& range,
+                  int thumbStart);
 // Draws the bar over what the non-client painting left there; `pressed` is drawn held down.
-void PaintVerticalBar(HWND hwnd, const ScrollRange& range, ScrollPart pressed);
-// Asks for the bar to be drawn again with the next painting.
+void PaintBar(HWND hwnd, BarSide side, const ScrollRange& range, ScrollPart pressed);
+
+inline ScrollBarLayout LayOutVerticalBar(HWND hwnd, const ScrollRange& range) {
+    return LayOutBar(hwnd, BarSide::Vertical, range);
+}
+inline ScrollPart VerticalBarPartAt(const ScrollBarLayout& layout, POINT windowPoint) {
+    return BarPartAt(layout, BarSide::Vertical, windowPoint);
+}
+inline int VerticalBarPositionAt(const ScrollBarLayout& layout, const ScrollRange& range,
+                                 int thumbTop) {
+    return BarPositionAt(layout, BarSide::Vertical, range, thumbTop);
+}
+inline void PaintVerticalBar(HWND hwnd, const ScrollRange& range, ScrollPart pressed) {
+    PaintBar(hwnd, BarSide::Vertical, range, pressed);
+}
+// Fills the square between the ends of the two bars, where both stand.
+void PaintBarCorner(HWND hwnd);
+// Asks for the bars to be drawn again with the next painting.
 void InvalidateVerticalBar(HWND hwnd);
 
-// One press on the bar, from the button going down to its release.
-class VerticalBarTracker {
+// One press on a bar, from the button going down to its release.
+class ScrollBarTracker {
 public:
     using RangeSource = std::function<ScrollRange()>;
 
-    // Takes WM_NCLBUTTONDOWN and WM_NCLBUTTONDBLCLK on HTVSCROLL, and while a press lasts the
-    // captured mouse moves, the release, the repeat timer and the loss of the capture; true for
-    // the messages it took. The range is asked for anew after every request the window handled.
+    explicit ScrollBarTracker(BarSide side = BarSide::Vertical) : m_side(side) {}
+
+    // Takes WM_NCLBUTTONDOWN and WM_NCLBUTTONDBLCLK on its bar (HTVSCROLL or HTHSCROLL), and
+    // while a press lasts the captured mouse moves, the release, its repeat timer and the loss
+    // of the capture; true for the messages it took. The range is asked for anew after every
+    // request the window handled.
     bool Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const RangeSource& range);
 
     bool Tracking() const { return m_part != ScrollPart::None; }
@@ -57,8 +82,12 @@ public:
     // is this tracker's own (its 16 bits cannot carry more than 65535), else from wParam.
     int ThumbPosition(WPARAM wParam) const;
 
-    // The repeat timer's id on the control's window.
+    // The repeat timers' ids on the control's window, one for each bar.
     static constexpr UINT_PTR kRepeatTimer = 0x5B01;
+    static constexpr UINT_PTR kHorizontalRepeatTimer = 0x5B02;
+    UINT_PTR RepeatTimer() const {
+        return m_side == BarSide::Vertical ? kRepeatTimer : kHorizontalRepeatTimer;
+    }
 
 private:
     void Begin(HWND hwnd, POINT windowPoint, const RangeSource& range);
@@ -66,12 +95,17 @@ private:
     void End(HWND hwnd, bool releaseCapture);
     void Send(HWND hwnd, WORD code, int pos);
 
+    int Along(POINT p) const { return m_side == BarSide::Vertical ? p.y : p.x; }
+
+    BarSide m_side;
     ScrollPart m_part = ScrollPart::None;
     bool m_over = false;
-    int m_grab = 0;     // the pointer's distance below the thumb's top edge
+    int m_grab = 0;     // the pointer's distance from the thumb's top or left edge
     int m_thumbPos = 0; // what the drag last asked for
     POINT m_pointer{};  // window coordinates
     bool m_sending = false;
 };
+
+using VerticalBarTracker = ScrollBarTracker;
 
 } // namespace quillon::controls

@@ -163,48 +163,139 @@ bool DecodeIconFile(const BYTE* data, std::size_t size, int width, int height, P
     return true;
 }
 
-// The predefined pictures: simple shapes in the classic colours.
+// The predefined pictures, drawn on a 32-pixel grid in the classic sixteen colours, hard-edged
+// as the old icons were.
 Picture Predefined(WORD id, int size) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
     cairo_t* cr = cairo_create(s);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     cairo_scale(cr, size / 32.0, size / 32.0);
-    auto disc = [&](double r, double g, double b) {
-        cairo_arc(cr, 16, 16, 14, 0, 6.2832);
-        cairo_set_source_rgb(cr, r, g, b);
+    auto colour = [&](int r, int g, int b) {
+        cairo_set_source_rgb(cr, r / 255.0, g / 255.0, b / 255.0);
+    };
+    auto box = [&](double x, double y, double w, double h) {
+        cairo_rectangle(cr, x, y, w, h);
+        cairo_fill(cr);
+    };
+    // The white speech balloon the information and the question stand in, its tail at the
+    // lower left, with a grey shadow.
+    auto balloon = [&](double dx, double dy) {
+        cairo_new_path(cr);
+        cairo_save(cr);
+        cairo_translate(cr, 16 + dx, 12.5 + dy);
+        cairo_scale(cr, 14.5, 11.5);
+        cairo_arc(cr, 0, 0, 1, 0, 6.2832);
+        cairo_restore(cr);
+        cairo_new_sub_path(cr);
+        cairo_move_to(cr, 7 + dx, 19 + dy);
+        cairo_line_to(cr, 5 + dx, 30.5 + dy);
+        cairo_line_to(cr, 15 + dx, 22 + dy);
+        cairo_close_path(cr);
+    };
+    auto whiteBalloon = [&] {
+        balloon(1.5, 1.5);
+        colour(128, 128, 128);
+        cairo_fill(cr);
+        balloon(0, 0);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        colour(0, 0, 0);
+        cairo_fill(cr);
+        // The white inside a pixel within the black rim.
+        cairo_new_path(cr);
+        cairo_save(cr);
+        cairo_translate(cr, 16, 12.5);
+        cairo_scale(cr, 13.3, 10.3);
+        cairo_arc(cr, 0, 0, 1, 0, 6.2832);
+        cairo_restore(cr);
+        cairo_new_sub_path(cr);
+        cairo_move_to(cr, 8, 19);
+        cairo_line_to(cr, 6.6, 28);
+        cairo_line_to(cr, 14.5, 21);
+        cairo_close_path(cr);
+        colour(255, 255, 255);
         cairo_fill(cr);
     };
     switch (id) {
-    case 32513: // hand (error)
-        disc(1, 0, 0);
-        break;
-    case 32514: // question
-    case 32516: // asterisk (information)
-        disc(0, 0, 1);
-        break;
-    case 32515: // exclamation
-        cairo_move_to(cr, 16, 2);
-        cairo_line_to(cr, 30, 29);
-        cairo_line_to(cr, 2, 29);
-        cairo_close_path(cr);
-        cairo_set_source_rgb(cr, 1, 1, 0);
+    case 32513: // hand (error): a red disc in a dark red rim, a white cross on it
+        cairo_arc(cr, 17, 17, 14.5, 0, 6.2832);
+        colour(128, 128, 128);
         cairo_fill(cr);
-        break;
-    case 32512: // arrow cursor, and the application icon
-        cairo_rectangle(cr, 2, 4, 28, 24);
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_fill_preserve(cr);
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_set_line_width(cr, 1);
+        cairo_arc(cr, 16, 16, 14.5, 0, 6.2832);
+        colour(128, 0, 0);
+        cairo_fill(cr);
+        cairo_arc(cr, 16, 16, 13.3, 0, 6.2832);
+        colour(255, 0, 0);
+        cairo_fill(cr);
+        colour(255, 255, 255);
+        cairo_set_line_width(cr, 3.2);
+        cairo_move_to(cr, 10, 10);
+        cairo_line_to(cr, 22, 22);
+        cairo_move_to(cr, 22, 10);
+        cairo_line_to(cr, 10, 22);
         cairo_stroke(cr);
-        cairo_rectangle(cr, 3, 5, 26, 4);
-        cairo_set_source_rgb(cr, 0, 0, 0.5);
+        break;
+    case 32514: // question: a blue question mark in a balloon
+        whiteBalloon();
+        colour(0, 0, 255);
+        cairo_set_line_width(cr, 3.4);
+        cairo_arc(cr, 16, 9.5, 4.5, 3.1416, 6.2832 + 0.5);
+        cairo_line_to(cr, 16, 14.5);
+        cairo_line_to(cr, 16, 16.5);
+        cairo_stroke(cr);
+        box(14, 18, 4, 3);
+        break;
+    case 32516: // asterisk (information): a blue letter i in a balloon
+        whiteBalloon();
+        colour(0, 0, 255);
+        box(14, 4, 4, 3);
+        box(12, 9, 6, 2);
+        box(14, 9, 4, 10);
+        box(12, 18, 8, 2);
+        break;
+    case 32515: // exclamation: a yellow triangle in a black rim, a black mark in it
+        cairo_move_to(cr, 17, 2);
+        cairo_line_to(cr, 32, 31);
+        cairo_line_to(cr, 2, 31);
+        cairo_close_path(cr);
+        colour(128, 128, 128);
         cairo_fill(cr);
+        cairo_move_to(cr, 16, 1);
+        cairo_line_to(cr, 31, 30);
+        cairo_line_to(cr, 1, 30);
+        cairo_close_path(cr);
+        colour(0, 0, 0);
+        cairo_fill(cr);
+        cairo_move_to(cr, 16, 3.6);
+        cairo_line_to(cr, 29, 28.8);
+        cairo_line_to(cr, 3, 28.8);
+        cairo_close_path(cr);
+        colour(255, 255, 0);
+        cairo_fill(cr);
+        colour(0, 0, 0);
+        // The mark narrows towards its foot, above a square dot.
+        cairo_move_to(cr, 14, 10);
+        cairo_line_to(cr, 18, 10);
+        cairo_line_to(cr, 17, 21);
+        cairo_line_to(cr, 15, 21);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        box(14.5, 23, 3, 3);
+        break;
+    case 32512: // arrow cursor, and the application icon: a window with its title bar
+        colour(128, 128, 128);
+        box(4, 6, 27, 23);
+        colour(0, 0, 0);
+        box(2, 4, 27, 23);
+        colour(255, 255, 255);
+        box(3, 5, 25, 21);
+        colour(0, 0, 128);
+        box(3, 5, 25, 4);
+        colour(192, 192, 192);
+        box(24, 6, 3, 2);
         break;
     default:
-        cairo_rectangle(cr, 4, 4, 24, 24);
-        cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);
-        cairo_fill(cr);
+        colour(128, 128, 128);
+        box(4, 4, 24, 24);
         break;
     }
     cairo_destroy(cr);

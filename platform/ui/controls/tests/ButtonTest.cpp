@@ -1,6 +1,10 @@
 #include "platform/ui/controls/tests/MessageLog.h"
 #include "platform/ui/user/Testing.h"
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 namespace quillon::controls::testing {
 namespace {
 
@@ -275,6 +279,98 @@ TEST_F(ButtonTest, DoubleClickAnsweredWithAPressGivesThreeCommands) {
                                                {WM_COMMAND, BN_DOUBLECLICKED},
                                                {WM_COMMAND, BN_CLICKED},
                                            }));
+}
+
+// The classic twelve-pixel radio button and thirteen-pixel check box, lit from the upper left:
+// probes of each ring, the inside and the mark, at the box's own coordinates.
+TEST_F(ButtonTest, RadioAndCheckBoxesWearTheClassicRings) {
+    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+    const COLORREF dark = GetSysColor(COLOR_3DDKSHADOW);
+    const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
+    const COLORREF face = GetSysColor(COLOR_3DLIGHT);
+    const COLORREF window = GetSysColor(COLOR_WINDOW);
+    const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+    const COLORREF grey = GetSysColor(COLOR_GRAYTEXT);
+    const COLORREF inactive = GetSysColor(COLOR_BTNFACE);
+    struct Probe {
+        int x;
+        int y;
+        COLORREF colour;
+    };
+    struct Case {
+        const char* what;
+        DWORD style;
+        bool checked;
+        bool disabled;
+        std::vector<Probe> probes;
+    } cases[] = {
+        {"radio",
+         BS_RADIOBUTTON,
+         false,
+         false,
+         {{5, 0, shadow},
+          {0, 5, shadow},
+          {5, 1, dark},
+          {1, 5, dark},
+          {11, 6, light},
+          {6, 11, light},
+          {10, 6, face},
+          {6, 10, face},
+          {5, 5, window},
+          {3, 3, window},
+          {2, 9, dark},
+          {9, 2, dark},
+          {10, 2, light},
+          {2, 10, light}}},
+        {"checked radio",
+         BS_RADIOBUTTON,
+         true,
+         false,
+         {{5, 4, text},
+          {4, 5, text},
+          {7, 6, text},
+          {6, 7, text},
+          {4, 4, window},
+          {7, 7, window},
+          {3, 5, window},
+          {8, 6, window}}},
+        {"disabled radio",
+         BS_RADIOBUTTON,
+         true,
+         true,
+         {{3, 3, inactive}, {5, 5, grey}, {1, 5, dark}, {10, 6, face}}},
+        {"check box",
+         BS_CHECKBOX,
+         true,
+         false,
+         {{0, 0, shadow},
+          {12, 0, light},
+          {1, 1, dark},
+          {11, 11, face},
+          {12, 12, light},
+          {3, 5, text},
+          {5, 9, text},
+          {9, 3, text},
+          {3, 3, window}}},
+    };
+    int y = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND button = m_parent.AddControl(WC_BUTTONA, "", c.style, kFirst, 10, y, 80, 13);
+        y += 20;
+        SendMessageA(button, BM_SETCHECK, c.checked ? BST_CHECKED : BST_UNCHECKED, 0);
+        EnableWindow(button, c.disabled ? FALSE : TRUE);
+        Pump();
+        UpdateWindow(m_parent.Window());
+        HDC dc = GetDC(button);
+        for (const Probe& p : c.probes) {
+            EXPECT_EQ(GetPixel(dc, p.x, p.y), p.colour) << "at " << p.x << "," << p.y;
+        }
+        ReleaseDC(button, dc);
+    }
+    if (const char* dir = std::getenv("QUILLON_TEST_PICTURES")) {
+        quillon::ui::WriteWindowPng(m_parent.Window(), (std::string(dir) + "/boxes.png").c_str());
+    }
 }
 
 } // namespace

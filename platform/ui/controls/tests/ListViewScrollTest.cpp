@@ -1,10 +1,12 @@
-// The report list's vertical scroll bar: when it stands, where its parts are, what a press on
-// each of them, a drag, a held button and the wheel send the list, and that the rows drawn follow.
+// The report list's scroll bars: when they stand, where their parts are, what a press on each of
+// them, a drag, a held button and the wheel send the list, and that the rows and the header drawn
+// follow.
 
 #include "platform/ui/controls/tests/MessageLog.h"
 #include "platform/ui/user/Testing.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,7 +20,7 @@ constexpr int kList = 1037;
 constexpr int kRowHeight = 12;
 constexpr UINT kSelFocus = LVIS_SELECTED | LVIS_FOCUSED;
 
-// What arrives at the list itself: the WM_VSCROLL requests its own bar sends it.
+// What arrives at the list itself: the WM_VSCROLL and WM_HSCROLL requests its own bars send it.
 std::map<HWND, std::vector<Heard>>& Arrivals() {
     static std::map<HWND, std::vector<Heard>> arrivals;
     return arrivals;
@@ -29,7 +31,7 @@ std::map<HWND, WNDPROC>& Originals() {
 }
 
 LRESULT CALLBACK RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_VSCROLL) {
+    if (message == WM_VSCROLL || message == WM_HSCROLL) {
         Heard heard;
         heard.message = message;
         heard.code = LOWORD(wParam);
@@ -50,6 +52,10 @@ Expect Scroll(WORD code, LONG_PTR pos = kAny) {
     return Expect{WM_VSCROLL, code, pos, 0};
 }
 
+Expect ScrollAcross(WORD code, LONG_PTR pos = kAny) {
+    return Expect{WM_HSCROLL, code, pos, 0};
+}
+
 class ListViewScrollTest : public ControlTest {
 protected:
     // The panel's document list: 437 x 76 with a sunken edge, owner-drawn rows 12 high.
@@ -63,6 +69,7 @@ protected:
             if (message == WM_DRAWITEM) {
                 const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
                 m_drawnTops[static_cast<int>(dis->itemID)] = dis->rcItem.top;
+                m_drawnLefts[static_cast<int>(dis->itemID)] = dis->rcItem.left;
             }
             return false;
         });
@@ -149,6 +156,7 @@ protected:
     Parent m_parent{600, 300};
     HWND m_list = nullptr;
     std::map<int, LONG> m_drawnTops;
+    std::map<int, LONG> m_drawnLefts;
 };
 
 TEST_F(ListViewScrollTest, BarStandsOnlyWhileRowsOutnumberThePageAndTakesItsWidthInside) {
@@ -474,6 +482,258 @@ TEST_F(ListViewScrollTest, OwnerDrawingFollowsTheScrollPosition) {
     hit.pt = POINT{20, HeaderHeight() + kRowHeight + 2};
     EXPECT_EQ(SendMessageA(m_list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)), 6)
         << "a click lands on the row drawn there";
+}
+
+} // namespace
+} // namespace quillon::controls::testing
+
+namespace quillon::controls::testing {
+namespace {
+
+// The same list with columns wider than it: the bar below the rows.
+class ListViewAcrossTest : public ListViewScrollTest {
+protected:
+    bool AcrossShown() { return (GetWindowLongA(m_list, GWL_STYLE) & WS_HSCROLL) != 0; }
+    HWND Header() { return reinterpret_cast<HWND>(SendMessageA(m_list, LVM_GETHEADER, 0, 0)); }
+    void SetWidth(int column, int cx) {
+        SendMessageA(m_list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), MAKELPARAM(cx, 0));
+    }
+    // Where the header's left edge stands in the list's client area.
+    LONG HeaderLeft() {
+        RECT rc{};
+        GetWindowRect(Header(), &rc);
+        POINT origin{0, 0};
+        ClientToScreen(m_list, &origin);
+        return rc.left - origin.x;
+    }
+    LONG ScrolledBy() {
+        RECT rc{};
+        rc.top = 0;
+        rc.left = LVIR_BOUNDS;
+        SendMessageA(m_list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&rc));
+        return -rc.left;
+    }
+    // A point on the bar below the rows, `x` from its left end, in client coordinates.
+    POINT Below(int x) { return POINT{x, Client().bottom + GetSystemMetrics(SM_CYHSCROLL) / 2}; }
+    COLORREF WindowPixel(int clientX, int clientY) {
+        Pump();
+        UpdateWindow(m_parent.Window());
+        HDC dc = GetWindowDC(m_list);
+        RECT window{};
+        GetWindowRect(m_list, &window);
+        POINT origin{0, 0};
+        ClientToScreen(m_list, &origin);
+        const COLORREF colour =
+            GetPixel(dc, origin.x - window.left + clientX, origin.y - window.top + clientY);
+        ReleaseDC(m_list, dc);
+        return colour;
+    }
+    void KeepPicture(const char* name) {
+        if (const char* dir = std::getenv("QUILLON_TEST_PICTURES")) {
+            Pump();
+            UpdateWindow(m_parent.Window());
+            quillon::ui::WriteWindowPng(m_parent.Window(), (std::string(dir) + "/" + name).c_str());
+        }
+    }
+};
+
+TEST_F(ListViewAcrossTest, BarStandsOnlyWhileTheColumnsAreWiderThanTheList) {
+    const int bar = GetSystemMetrics(SM_CXVSCROLL);
+    const int barHeight = GetSystemMetrics(SM_CYHSCROLL);
+    const int perPage = PerPage();
+    struct Case {
+        int rows;
+        int second; // the second column's width, after the first's 300
+        bool across;
+        bool down;
+    } cases[] = {
+        {2, 100, false, false},
+        {2, 133, false, false}, // exactly as wide as the list
+        {2, 134, true, false},
+        {perPage + 1, 117, false, true}, // as wide as what the rows' bar leaves
+        {perPage + 1, 118, true, true},
+        // The bar below takes a row's room: the rows that fitted no longer do.
+        {perPage, 134, true, true},
+        {perPage, 133, false, false},
+        {0, 400, true, false},
+        {2, 100, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.rows << " rows, " << c.second);
+        while (Count() > c.rows) {
+            SendMessageA(m_list, LVM_DELETEITEM, static_cast<WPARAM>(Count() - 1), 0);
+        }
+        if (Count() < c.rows) {
+            Fill(c.rows - Count());
+        }
+        SetWidth(1, c.second);
+        EXPECT_EQ(AcrossShown(), c.across);
+        EXPECT_EQ(BarShown(), c.down);
+        EXPECT_EQ(Client().right, 433 - (c.down ? bar : 0));
+        EXPECT_EQ(Client().bottom, 72 - (c.across ? barHeight : 0));
+        RECT window{};
+        GetWindowRect(m_list, &window);
+        EXPECT_EQ(window.right - window.left, 437) << "the bars are inside the control";
+        EXPECT_EQ(window.bottom - window.top, 76);
+    }
+    EXPECT_EQ(ScrolledBy(), 0);
+    EXPECT_TRUE(m_parent.Log().empty()) << "the parent hears no scrolling";
+}
+
+TEST_F(ListViewAcrossTest, RequestsScrollHeaderAndRowsTogetherWithinTheColumns) {
+    Fill(2);
+    SetWidth(1, 300);
+    ASSERT_TRUE(AcrossShown());
+    const int last = 600 - Client().right;
+    ASSERT_EQ(last, 167);
+    struct Case {
+        const char* what;
+        UINT message;
+        WORD code;
+        int amount; // LVM_SCROLL's dx, or the thumb's position
+        int expected;
+    } cases[] = {
+        {"line right", WM_HSCROLL, SB_LINEDOWN, 0, 8},
+        {"line left", WM_HSCROLL, SB_LINEUP, 0, 0},
+        {"line left at the start", WM_HSCROLL, SB_LINEUP, 0, 0},
+        {"page right", WM_HSCROLL, SB_PAGEDOWN, 0, last},
+        {"page left", WM_HSCROLL, SB_PAGEUP, 0, 0},
+        {"thumb", WM_HSCROLL, SB_THUMBTRACK, 100, 100},
+        {"left end", WM_HSCROLL, SB_TOP, 0, 0},
+        {"right end", WM_HSCROLL, SB_BOTTOM, 0, last},
+        {"scrolled back", LVM_SCROLL, 0, -50, last - 50},
+        {"scrolled past the end", LVM_SCROLL, 0, 1000, last},
+        {"scrolled past the start", LVM_SCROLL, 0, -1000, 0},
+        {"scrolled on", LVM_SCROLL, 0, 30, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.message == WM_HSCROLL) {
+            SendMessageA(m_list, WM_HSCROLL, MAKEWPARAM(c.code, static_cast<WORD>(c.amount)), 0);
+        } else {
+            EXPECT_TRUE(SendMessageA(m_list, LVM_SCROLL, static_cast<WPARAM>(c.amount), 0));
+        }
+        EXPECT_EQ(ScrolledBy(), c.expected);
+        EXPECT_EQ(HeaderLeft(), -c.expected) << "the header moves with the rows";
+        m_drawnLefts.clear();
+        InvalidateRect(m_list, nullptr, TRUE);
+        UpdateWindow(m_list);
+        EXPECT_EQ(m_drawnLefts, (std::map<int, LONG>{{0, -c.expected}, {1, -c.expected}}))
+            << "owner-drawn rows are handed their rectangles scrolled";
+    }
+    // The rows' hit tests follow: the second column now begins 30 pixels further left.
+    struct Hit {
+        int x;
+        int subItem;
+    } hits[] = {{300 - 30 - 1, 0}, {300 - 30, 1}, {Client().right - 1, 1}};
+    for (const Hit& h : hits) {
+        SCOPED_TRACE(h.x);
+        LVHITTESTINFO info{};
+        info.pt = POINT{h.x, HeaderHeight() + kRowHeight + 2};
+        EXPECT_EQ(SendMessageA(m_list, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&info)), 1);
+        EXPECT_EQ(info.iSubItem, h.subItem);
+    }
+    // Narrowed so that less is hidden, the list scrolls back no further than needed.
+    SetWidth(1, 150);
+    EXPECT_EQ(ScrolledBy(), 450 - Client().right);
+    SetWidth(1, 100);
+    EXPECT_FALSE(AcrossShown());
+    EXPECT_EQ(ScrolledBy(), 0);
+    EXPECT_EQ(HeaderLeft(), 0);
+}
+
+TEST_F(ListViewAcrossTest, ThePressesOnTheBarScrollTheColumns) {
+    Fill(3);
+    SetWidth(1, 300);
+    const int last = 600 - Client().right;
+    const int width = Client().right;
+    const int arrow = GetSystemMetrics(SM_CXHSCROLL);
+    struct Case {
+        const char* what;
+        int from;
+        int x;
+        WORD request;
+        int expected;
+    } cases[] = {
+        {"right arrow", 0, width - arrow / 2, SB_LINEDOWN, 8},
+        {"left arrow", 20, arrow / 2, SB_LINEUP, 12},
+        {"track right of the thumb", 0, width - arrow - 2, SB_PAGEDOWN, last},
+        {"track left of the thumb", last, arrow + 2, SB_PAGEUP, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SendMessageA(m_list, LVM_SCROLL, static_cast<WPARAM>(c.from - ScrolledBy()), 0);
+        ASSERT_EQ(ScrolledBy(), c.from);
+        Requests().clear();
+
+        ui::Click(m_list, Below(c.x));
+        Pump();
+
+        EXPECT_TRUE(SequenceIs(Requests(), {ScrollAcross(c.request), ScrollAcross(SB_ENDSCROLL)}));
+        EXPECT_EQ(ScrolledBy(), c.expected);
+        EXPECT_EQ(GetCapture(), nullptr);
+    }
+
+    // The thumb dragged past the right end stops at the last column's right edge.
+    Requests().clear();
+    ui::Drag(m_list, Below(arrow + 3), Below(width + 40), 4);
+    Pump();
+    ASSERT_GE(Requests().size(), 3u);
+    const std::vector<Heard> ending(Requests().end() - 2, Requests().end());
+    EXPECT_TRUE(
+        SequenceIs(ending, {ScrollAcross(SB_THUMBPOSITION, last), ScrollAcross(SB_ENDSCROLL)}));
+    EXPECT_EQ(ScrolledBy(), last);
+    EXPECT_EQ(HeaderLeft(), -last);
+    RECT lastColumn{};
+    lastColumn.top = 1;
+    lastColumn.left = LVIR_BOUNDS;
+    SendMessageA(m_list, LVM_GETSUBITEMRECT, 0, reinterpret_cast<LPARAM>(&lastColumn));
+    EXPECT_EQ(lastColumn.right, Client().right) << "the last column is reached whole";
+    EXPECT_TRUE(OnlyOf(m_parent.Log(), WM_HSCROLL).empty()) << "the bar tells only the list";
+}
+
+TEST_F(ListViewAcrossTest, WideningAColumnByItsDividerBringsTheBar) {
+    Fill(3);
+    ASSERT_FALSE(AcrossShown());
+    const int y = HeaderHeight() / 2;
+    // The divider after the first column, pulled 200 pixels right.
+    ui::Drag(Header(), POINT{300, y}, POINT{500, y}, 4);
+    Pump();
+    EXPECT_EQ(SendMessageA(m_list, LVM_GETCOLUMNWIDTH, 0, 0), 500);
+    ASSERT_TRUE(AcrossShown());
+    KeepPicture("list-widened.png");
+
+    SendMessageA(m_list, WM_HSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
+    EXPECT_EQ(ScrolledBy(), 600 - Client().right);
+    EXPECT_EQ(HeaderLeft(), -(600 - Client().right));
+    KeepPicture("list-widened-scrolled.png");
+}
+
+TEST_F(ListViewAcrossTest, BothBarsShareTheCorner) {
+    Fill(20);
+    SetWidth(1, 300);
+    ASSERT_TRUE(AcrossShown());
+    ASSERT_TRUE(BarShown());
+    const int bar = GetSystemMetrics(SM_CXVSCROLL);
+    const int barHeight = GetSystemMetrics(SM_CYHSCROLL);
+    const LONG right = Client().right;
+    const LONG bottom = Client().bottom;
+    ASSERT_EQ(right, 433 - bar);
+    ASSERT_EQ(bottom, 72 - barHeight);
+    // Each bar ends at the other: the down arrow's lower edge and the right arrow's right edge
+    // are dark, the square between them the face colour.
+    EXPECT_EQ(WindowPixel(right + bar / 2, bottom - 1), GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_EQ(WindowPixel(right - 1, bottom + barHeight / 2), GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_EQ(WindowPixel(right + bar / 2, bottom + barHeight / 2), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(WindowPixel(right + 1, bottom + 1), GetSysColor(COLOR_BTNFACE));
+    KeepPicture("list-both-bars.png");
+
+    // The rows' bar still scrolls rows, the columns' bar columns.
+    ui::Click(m_list, POINT{right + bar / 2, bottom - 4});
+    ui::Click(m_list, Below(right - 4));
+    Pump();
+    EXPECT_EQ(Top(), 1);
+    EXPECT_EQ(ScrolledBy(), 8);
 }
 
 } // namespace

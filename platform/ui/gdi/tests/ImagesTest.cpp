@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/base/LastError.h"
 #include "platform/resources/Resources.h"
@@ -180,6 +182,96 @@ TEST_F(Images, TheSystemsOwnIconsAndCursors) {
     EXPECT_EQ(0u, info.xHotspot);
     DeleteObject(info.hbmColor);
     DeleteObject(info.hbmMask);
+}
+
+// The system's message icons carry their marks: each probe is a pixel of the mark, of the shape
+// around it and of the window behind.
+TEST_F(Images, TheSystemsMessageIconsShowTheirMarks) {
+    constexpr COLORREF kFace = RGB(192, 192, 192);
+    constexpr COLORREF kBlack = RGB(0, 0, 0);
+    constexpr COLORREF kRed = RGB(255, 0, 0);
+    constexpr COLORREF kYellow = RGB(255, 255, 0);
+    constexpr COLORREF kBlue = RGB(0, 0, 255);
+    struct Probe {
+        int x;
+        int y;
+        COLORREF colour;
+    };
+    struct Case {
+        const char* what;
+        LPCSTR name;
+        std::vector<Probe> probes;
+    } cases[] = {
+        {"error",
+         IDI_HAND,
+         {{16, 16, kWhite},
+          {11, 11, kWhite},
+          {21, 11, kWhite},
+          {16, 5, kRed},
+          {5, 16, kRed},
+          {16, 2, RGB(128, 0, 0)},
+          {1, 1, kFace}}},
+        {"warning",
+         IDI_EXCLAMATION,
+         {{16, 12, kBlack},
+          {16, 24, kBlack},
+          {16, 22, kYellow},
+          {9, 26, kYellow},
+          {16, 3, kBlack},
+          {16, 29, kBlack},
+          {3, 5, kFace}}},
+        {"information",
+         IDI_ASTERISK,
+         {{16, 5, kBlue},
+          {16, 14, kBlue},
+          {13, 19, kBlue},
+          {16, 8, kWhite},
+          {24, 12, kWhite},
+          {16, 1, kBlack},
+          {1, 1, kFace}}},
+        {"question",
+         IDI_QUESTION,
+         {{16, 19, kBlue},
+          {16, 15, kBlue},
+          {12, 7, kBlue},
+          {20, 7, kBlue},
+          {16, 9, kWhite},
+          {16, 17, kWhite},
+          {24, 12, kWhite},
+          {16, 1, kBlack},
+          {1, 1, kFace}}},
+        {"application",
+         IDI_APPLICATION,
+         {{10, 6, RGB(0, 0, 128)}, {10, 15, kWhite}, {2, 10, kBlack}, {1, 1, kFace}}},
+    };
+    HBRUSH face = CreateSolidBrush(kFace);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RECT all{0, 0, 64, 64};
+        FillRect(m_dc, &all, face);
+        HICON icon = LoadIconA(nullptr, c.name);
+        ASSERT_NE(nullptr, icon);
+        ASSERT_TRUE(DrawIcon(m_dc, 0, 0, icon));
+        if (const char* dir = std::getenv("QUILLON_TEST_PICTURES")) {
+            // Enlarged eight times, for a person to look at.
+            std::string path = std::string(dir) + "/" + c.what + ".ppm";
+            std::ofstream out(path, std::ios::binary);
+            out << "P6 256 256 255\n";
+            for (int y = 0; y < 256; ++y) {
+                for (int x = 0; x < 256; ++x) {
+                    const COLORREF p = GetPixel(m_dc, x / 8, y / 8);
+                    out.put(static_cast<char>(GetRValue(p)));
+                    out.put(static_cast<char>(GetGValue(p)));
+                    out.put(static_cast<char>(GetBValue(p)));
+                }
+            }
+        }
+        for (const Probe& probe : c.probes) {
+            EXPECT_EQ(probe.colour, GetPixel(m_dc, probe.x, probe.y))
+                << "at " << probe.x << "," << probe.y;
+        }
+    }
+    DeleteObject(face);
 }
 
 TEST_F(Images, AnIconMadeFromBitmaps) {
