@@ -69,6 +69,20 @@ int CompareBy(LPCSTR column, const SpoolInfoEntry& a, const SpoolInfoEntry& b,
     return 0;
 }
 
+// Rows are only as high as the font's em, so a vertically centred line puts its baseline where
+// the font's rounded descent says; for a face whose descent rounds to one pixel, underscores and
+// descenders then fall under the row and the next row paints them over. The classic face keeps
+// about a sixth of its em below the baseline: lift the line until that much of the row is left.
+int TextLift(HDC dc, const RECT& row) {
+    TEXTMETRICA tm{};
+    if (!GetTextMetricsA(dc, &tm))
+        return 0;
+    const int height = row.bottom - row.top;
+    const int baseline = (height - tm.tmHeight) / 2 + tm.tmAscent;
+    const int wanted = height - std::max<int>(tm.tmDescent, (height + 5) / 6);
+    return std::max(0, baseline - wanted);
+}
+
 } // namespace
 
 CDocListCtrl::CDocListCtrl() {
@@ -423,6 +437,7 @@ void CDocListCtrl::DrawItem(LPDRAWITEMSTRUCT dis) {
 
     SIZE blank{};
     GetTextExtentPoint32A(dc, " ", 1, &blank);
+    const int lift = TextLift(dc, bounds);
     const int column0Right = bounds.left + GetColumnWidth(0);
 
     const int saved = ::SaveDC(dc);
@@ -442,6 +457,7 @@ void CDocListCtrl::DrawItem(LPDRAWITEMSTRUCT dis) {
     RECT textRect = label;
     textRect.left += blank.cx / 2;
     textRect.right -= blank.cx / 2;
+    OffsetRect(&textRect, 0, -lift);
     const UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS | DT_NOCLIP;
     DrawTextA(dc, buffer, -1, &textRect, format);
     ::RestoreDC(dc, saved);
@@ -462,6 +478,7 @@ void CDocListCtrl::DrawItem(LPDRAWITEMSTRUCT dis) {
             continue;
         cell.left += blank.cx;
         cell.right -= blank.cx;
+        OffsetRect(&cell, 0, -lift);
         UINT align = DT_LEFT;
         if ((column.fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_RIGHT)
             align = DT_RIGHT;

@@ -402,8 +402,8 @@ void CReprintDlg::OpenHelp() {
         // The module layer resolves the name inside the program's own library folder only.
         settings->htmlHelpModule = LoadLibraryA(kHtmlHelpLibrary);
         if (settings->htmlHelpModule != nullptr) {
-            settings->htmlHelpEntry = reinterpret_cast<PFN_HtmlHelpA>(
-                GetProcAddress(settings->htmlHelpModule, kHtmlHelpEntry));
+            settings->htmlHelpEntry = reinterpret_cast<PFN_HtmlHelpA>(reinterpret_cast<void*>(
+                GetProcAddress(settings->htmlHelpModule, kHtmlHelpEntry)));
             if (settings->htmlHelpEntry == nullptr) {
                 FreeLibrary(settings->htmlHelpModule);
                 settings->htmlHelpModule = nullptr;

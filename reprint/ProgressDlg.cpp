@@ -90,14 +90,23 @@ void CProgressDlg::OnTimer(UINT_PTR id) {
         m_bTimerRunning = FALSE;
     }
     if (m_bCloseRequested)
-        EndDialog(IDOK);
+        EndNow();
 }
 
 void CProgressDlg::OnClose() {
     m_bCloseRequested = TRUE;
     EndRefreshWait();
     if (!m_bTimerRunning)
-        EndDialog(IDOK);
+        EndNow();
+}
+
+void CProgressDlg::EndNow() {
+    EndDialog(IDOK);
+    // The modal run only returns when its loop next looks, and the message box of a failed
+    // reprint opens before that: the window must already be off the screen.
+    if (m_hWnd != nullptr && ::IsWindowVisible(m_hWnd))
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                       SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
 }
 
 LRESULT CProgressDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

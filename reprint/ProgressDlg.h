@@ -50,6 +50,8 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnClose();
     void OnTimer(UINT_PTR id);
+    // Ends the run and takes the window off the screen at once.
+    void EndNow();
 
     CFont m_font;
     HICON m_hIcon = nullptr;

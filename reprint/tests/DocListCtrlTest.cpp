@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -254,6 +255,56 @@ TEST_F(DocListCtrlTest, RemovingColumnsResetsTheSort) {
     EXPECT_STREQ(m_list.GetSortColumn(), kColumnCreated);
     m_list.RemoveAllItems();
     EXPECT_EQ(m_list.GetItemCount(), 0);
+}
+
+TEST_F(DocListCtrlTest, UnderscoresStayInsideTheirRow) {
+    CFont* font = m_app->GetNormalFont();
+    if (font == nullptr)
+        GTEST_SKIP() << "no 9-point font";
+    Build({Doc(1, "____", 1, kNewer, "x"), Doc(2, "b", 1, kOlder, "x")}, false);
+    // The other row holds the focus box; this one draws black on white.
+    m_list.SelectOnly(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    RECT client{};
+    m_list.GetClientRect(&client);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP canvas = CreateCompatibleBitmap(dc, client.right, client.bottom);
+    HGDIOBJ oldBitmap = SelectObject(dc, canvas);
+    HGDIOBJ oldFont = SelectObject(dc, font->m_hObject);
+    // The darkest pixel of each of a row's pixel lines, drawn as the list draws the row.
+    auto lines = [&](int row) {
+        RECT bounds{}, label{};
+        m_list.GetItemRect(row, &bounds, LVIR_BOUNDS);
+        m_list.GetItemRect(row, &label, LVIR_LABEL);
+        RECT all{0, 0, client.right, client.bottom};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        DRAWITEMSTRUCT dis{};
+        dis.CtlType = ODT_LISTVIEW;
+        dis.CtlID = 1037;
+        dis.itemID = static_cast<UINT>(row);
+        dis.itemAction = ODA_DRAWENTIRE;
+        dis.hwndItem = m_list.m_hWnd;
+        dis.hDC = dc;
+        dis.rcItem = bounds;
+        m_list.DrawItem(&dis);
+        std::vector<int> darkest;
+        for (int y = bounds.top; y < bounds.bottom; ++y) {
+            int line = 255;
+            for (int x = label.left; x < label.right; ++x)
+                line = std::min<int>(line, GetRValue(GetPixel(dc, x, y)));
+            darkest.push_back(line);
+        }
+        return darkest;
+    };
+    const std::vector<int> underscores = lines(0);
+    ASSERT_FALSE(underscores.empty());
+    EXPECT_LT(*std::min_element(underscores.begin(), underscores.end()), 96)
+        << "the underscores are seen";
+    // Their line is the row's last: the next row's fill would paint over a lower one.
+    EXPECT_LT(underscores.back(), 96);
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(canvas);
+    DeleteDC(dc);
 }
 
 TEST_F(DocListCtrlTest, DrawnRowsInJobCombine) {

@@ -28,6 +28,7 @@ protected:
         SetDocuments(kPrinter, {Document(41, Me(), status::kDocumentListed)});
         ui::SetMessageBoxAnswerer([this](const ui::MessageBoxCall& call) {
             m_messages.push_back(call.text);
+            m_progressBehindMessage.push_back(ProgressOnScreen());
             return IDOK;
         });
         ASSERT_NE(Start(), nullptr);
@@ -68,6 +69,18 @@ protected:
         m_store.ListRequests(kPrinter, &records);
         return records.size();
     }
+    // Any progress window a person could see, whether or not the panel still knows it.
+    static bool ProgressOnScreen() {
+        bool seen = false;
+        EnumWindows(
+            [](HWND window, LPARAM found) -> BOOL {
+                if (IsWindowVisible(window) && GetDlgItem(window, IDC_PROGRESS_TEXT) != nullptr)
+                    *reinterpret_cast<bool*>(found) = true;
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&seen));
+        return seen;
+    }
     HWND ProgressWindow() const {
         CProgressDlg* dialog = m_panel->GetProgressDlg();
         return dialog != nullptr ? dialog->GetSafeHwnd() : nullptr;
@@ -77,6 +90,7 @@ protected:
     std::function<void()> m_whileWaiting;
     WNDPROC m_previous = nullptr;
     std::vector<std::string> m_messages;
+    std::vector<bool> m_progressBehindMessage;
 };
 
 TEST_F(PanelStartRefreshTest, StartSendsOnceItsRefreshIsAnswered) {
@@ -114,6 +128,37 @@ TEST_F(PanelStartRefreshTest, RefreshLostToANewConnectionEndsTheReprintWithMessa
     EXPECT_EQ(m_messages[0], quillon::reprint::kMsgStatusRefreshFailed);
     EXPECT_EQ(Requests(), 0u);
     EXPECT_TRUE(m_app->GetStatusClient().IsConnected());
+}
+
+TEST_F(PanelStartRefreshTest, StartRefusedAtOnceTakesItsProgressOffTheScreenBeforeTheMessage) {
+    bool onScreen = false;
+    StartAndWhileWaiting([&] { onScreen = ProgressOnScreen(); });
+    ASSERT_TRUE(onScreen) << "a running progress window is seen";
+    ASSERT_FALSE(ProgressOnScreen());
+
+    struct Case {
+        const char* what;
+        std::vector<UINT> keys;
+        const char* message;
+    } cases[] = {
+        {"copies 0", {IDC_DIGIT_CLEAR, IDC_DIGIT_0}, quillon::reprint::kMsgCopiesOutOfRange},
+        {"job combine with nothing checked",
+         {IDC_DIGIT_CLEAR, IDC_MODE_JOB_COMBINE},
+         quillon::reprint::kMsgNoDocumentChosen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (UINT key : c.keys)
+            ClickControl(key);
+        m_messages.clear();
+        m_progressBehindMessage.clear();
+        StartAndWhileWaiting([] {});
+        EXPECT_EQ(m_messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(m_progressBehindMessage, std::vector<bool>{false});
+        EXPECT_EQ(m_panel->GetProgressDlg(), nullptr);
+        EXPECT_FALSE(ProgressOnScreen());
+    }
+    EXPECT_EQ(Requests(), 1u) << "only the first Start sent";
 }
 
 TEST_F(PanelStartRefreshTest, StartWhileAProgressDialogRunsIsIgnored) {
