@@ -7,7 +7,8 @@
 // every entry (CDS_STATUS_ITEM) and suite command (UM_SUITE_COMMAND) it receives, one line each,
 // in the log (standard error without --log). The list is the ENTRY arguments, or the lines of
 // the --list file (UTF-8), which is read again whenever it changes; a changed list is sent to
-// a running gantry at once. SUITE_EXIT ends it.
+// a running gantry at once. SUITE_EXIT ends the suite: a running gantry is told to end, as its
+// own exit command does, and then Pulse ends.
 
 #include <sys/stat.h>
 
@@ -27,6 +28,8 @@ namespace {
 constexpr UINT kSuiteCommand = WM_USER + 4;
 constexpr UINT kRequestList = WM_USER + 7;
 constexpr ULONG_PTR kStatusItem = 2;
+constexpr WPARAM kSuiteExit = 204;
+constexpr WPARAM kGantryExitCommand = 105;
 constexpr UINT_PTR kWatchTimer = 1;
 constexpr UINT kWatchMs = 200;
 
@@ -88,6 +91,20 @@ bool ReadList(const std::string& path, std::vector<std::string>* entries) {
     return true;
 }
 
+// gantry's own exit command, posted as its bar posts it: gantry ends in its own time and Pulse
+// never waits on it.
+void EndGantry() {
+    HWND gantry = FindWindowA("GANTRYWndClass", "GANTRY");
+    if (gantry == nullptr) {
+        return;
+    }
+    if (PostMessageA(gantry, WM_COMMAND, kGantryExitCommand, 0)) {
+        Log("exit: gantry told to end");
+    } else {
+        Log("exit: gantry could not be told to end");
+    }
+}
+
 void SendList(HWND self, const char* why) {
     HWND gantry = FindWindowA("GANTRYWndClass", "GANTRY");
     if (gantry == nullptr) {
@@ -138,7 +155,8 @@ LRESULT CALLBACK PulseProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case kSuiteCommand:
         Log("suite-command: " + std::to_string(wParam) + " " + SuiteCommandName(wParam) +
             " lParam " + std::to_string(lParam));
-        if (wParam == 204) {
+        if (wParam == kSuiteExit) {
+            EndGantry();
             DestroyWindow(window);
         }
         return 0;
@@ -164,7 +182,8 @@ LRESULT CALLBACK PulseProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 int Usage(std::ostream& out, int status) {
     out << "usage: pulse [--log FILE] [--list FILE] [ENTRY...]\n"
            "Stands in for Pulse: answers gantry's list requests with the entries given (UTF-8),\n"
-           "or the lines of the list file, and logs the entries and suite commands it receives.\n";
+           "or the lines of the list file, and logs the entries and suite commands it receives.\n"
+           "Ending the suite (suite command 204) ends a running gantry and then Pulse.\n";
     return status;
 }
 

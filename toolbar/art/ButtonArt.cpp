@@ -9,6 +9,7 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -70,15 +71,6 @@ void Line(cairo_t* cr, double x0, double y0, double x1, double y1, std::uint32_t
     cairo_stroke(cr);
 }
 
-void PopupMark(cairo_t* cr) {
-    cairo_move_to(cr, 0, 25);
-    cairo_line_to(cr, 7, 25);
-    cairo_line_to(cr, 3.5, 29);
-    cairo_close_path(cr);
-    SetColour(cr, kBlack);
-    cairo_fill(cr);
-}
-
 // The pictures, drawn in a 32 x 32 box.
 void DrawMotif(cairo_t* cr, Motif motif) {
     cairo_set_line_width(cr, 1.2);
@@ -122,7 +114,6 @@ void DrawMotif(cairo_t* cr, Motif motif) {
         cairo_arc(cr, 9, 23, 3, 0, 2 * M_PI);
         SetColour(cr, kGrey);
         cairo_fill(cr);
-        PopupMark(cr);
         break;
     case Motif::StatusOne:
     case Motif::StatusSeveral:
@@ -144,9 +135,6 @@ void DrawMotif(cairo_t* cr, Motif motif) {
         SetColour(cr, kNavy);
         cairo_stroke(cr);
         Line(cr, 17.5, 14, 19, 12.5, kWhite, 1.5);
-        if (motif == Motif::StatusSeveral) {
-            PopupMark(cr);
-        }
         break;
     case Motif::Help: {
         // A book ...
@@ -206,21 +194,53 @@ void DrawGlyph(cairo_t* cr, Motif motif, int w, int h) {
     }
 }
 
-// The picture alone on a transparent surface.
-cairo_surface_t* Picture(Motif motif, int w, int h, const std::string& caption) {
+// The pop-up mark: a solid down-pointing triangle in whole pixels, `width` wide at its top, with
+// a clear pixel all round so that it stands apart from the drawing beside it.
+void PopupMark(cairo_t* cr, int left, int bottom, int width) {
+    const int rows = (width + 1) / 2;
+    const int top = bottom - rows + 1;
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_rectangle(cr, left - 1, top - 1, width + 2, rows + 2);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    SetColour(cr, kBlack);
+    for (int i = 0; i < rows; ++i) {
+        cairo_rectangle(cr, left + i, top + i, width - 2 * i, 1);
+    }
+    cairo_fill(cr);
+}
+
+// The picture alone on a transparent surface; `box` overrides the size the motif is drawn at.
+cairo_surface_t* Picture(Motif motif, int w, int h, const std::string& caption, double box = 0) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = Crisp(surface);
     if (motif == Motif::Taskbar || motif == Motif::Menu) {
         DrawGlyph(cr, motif, w, h);
     } else {
         const bool captioned = !caption.empty();
-        const double box = captioned ? 28 : (w >= 40 ? 34 : 20);
-        const double x = std::floor((w - box) / 2), y = captioned ? 2 : std::floor((h - box) / 2);
+        if (box <= 0) {
+            box = captioned ? 28 : (w >= 40 ? 34 : 20);
+        }
+        const bool marked = motif == Motif::Settings || motif == Motif::StatusSeveral;
+        const double x = std::floor((w - box) / 2);
+        double y = captioned ? 2 : std::floor((h - box) / 2);
+        // The small pictures leave the pop-up mark no room below them unless raised a pixel.
+        if (marked && !captioned && box < 28) {
+            y -= 1;
+        }
         cairo_save(cr);
         cairo_translate(cr, x, y);
         cairo_scale(cr, box / 32, box / 32);
         DrawMotif(cr, motif);
         cairo_restore(cr);
+        if (marked) {
+            // Below the drawing's lower left, clear of the tool's handle and the printer's foot
+            // and of the button's border, and large enough to read as a mark at every size.
+            const int left = static_cast<int>(x) - (captioned ? 5 : box >= 34 ? 2 : 1);
+            const int bottom = static_cast<int>(y + box) - (box >= 34 ? 1 : 0);
+            PopupMark(cr, left, bottom, box >= 28 ? 9 : 7);
+        }
         if (captioned) {
             PangoLayout* layout = pango_cairo_create_layout(cr);
             PangoFontDescription* font = pango_font_description_from_string("IPAPGothic");
@@ -258,9 +278,10 @@ std::uint32_t Nearest(std::uint32_t rgb) {
     return best;
 }
 
-Image Render(Motif motif, State state, int w, int h, const std::string& caption = "") {
+Image Render(Motif motif, State state, int w, int h, const std::string& caption = "",
+             double box = 0) {
     Image image{w, h, std::vector<std::uint32_t>(static_cast<size_t>(w) * h, kSilver)};
-    cairo_surface_t* picture = Picture(motif, w, h, caption);
+    cairo_surface_t* picture = Picture(motif, w, h, caption, box);
     const unsigned char* data = cairo_image_surface_get_data(picture);
     const int stride = cairo_image_surface_get_stride(picture);
     auto alphaAt = [&](int x, int y) {
@@ -512,11 +533,11 @@ int main(int argc, char** argv) {
     icons(Motif::Taskbar, {291, 292, 293, 0}, 18, 16, "");
     icons(Motif::Menu, {258, 259, 260, 0}, 17, 33, "");
     icons(Motif::Menu, {263, 264, 265, 0}, 28, 16, "");
-    // The program icon: the page stack, on a transparent ground.
+    // The program icon: the page stack filling the icon, on a transparent ground.
     {
         std::vector<Image> sizes;
         for (int size : {32, 16}) {
-            Image image = Render(Motif::Reprint, State::Normal, size, size);
+            Image image = Render(Motif::Reprint, State::Normal, size, size, "", size);
             for (auto& p : image.pixels) {
                 if (p == kSilver) {
                     p = 0xFF000000u;

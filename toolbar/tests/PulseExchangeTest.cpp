@@ -22,6 +22,7 @@ extern char** environ;
 namespace {
 
 constexpr UINT kSuiteVersionItem = 32784;
+constexpr UINT kSuiteExitItem = 32781;
 constexpr int kStatusButton = 1024;
 
 std::string Program(const char* name) {
@@ -148,6 +149,23 @@ TEST_F(PulseExchange, AListChangedWhileGantryRunsReachesTheBar) {
     PostMessageA(bar, WM_CLOSE, 0, 0);
     EXPECT_EQ(Wait(gantry), 0);
     EXPECT_EQ(ReadAll(m_log).find("status-item"), std::string::npos);
+}
+
+TEST_F(PulseExchange, EndingTheSuiteFromTheBarEndsGantryAndPulse) {
+    const pid_t pulse = StartPulse({"LP-7000"});
+    const pid_t gantry = Start({Program("gantry")});
+    HWND bar = WaitForBar();
+    ASSERT_NE(bar, nullptr);
+    PostMessageA(bar, WM_COMMAND, kSuiteExitItem, 0);
+    EXPECT_EQ(Wait(pulse), 0);
+    EXPECT_TRUE(LogHas("suite-command: 204 exit lParam 0"));
+    EXPECT_EQ(Wait(gantry), 0) << "the bar stayed after the suite ended";
+    EXPECT_EQ(FindWindowA("#32770", "Quillon"), nullptr);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Qor\\Quillon\\GANTRY", 0, KEY_READ, &key),
+              ERROR_SUCCESS)
+        << "gantry ended as by its own exit command, saving its settings";
+    RegCloseKey(key);
 }
 
 TEST_F(PulseExchange, WithoutPulseGantryEndsWithAFailureStatus) {
