@@ -108,6 +108,17 @@ int MinimizedFrameWidth() {
     return GetSystemMetrics(SM_CXDLGFRAME);
 }
 
+HICON CaptionIconLocked(const Window& w) {
+    return w.iconSmall != nullptr        ? w.iconSmall
+           : w.iconBig != nullptr        ? w.iconBig
+           : w.cls->iconSmall != nullptr ? w.cls->iconSmall
+                                         : w.cls->icon;
+}
+
+bool HasCaptionIconLocked(const Window& w) {
+    return CaptionIconLocked(w) != nullptr || (w.exStyle & WS_EX_DLGMODALFRAME) == 0;
+}
+
 CaptionLayout CaptionLayoutLocked(const Window& w) {
     CaptionLayout layout;
     const bool minimized = (w.style & WS_MINIMIZE) != 0;
@@ -135,7 +146,7 @@ CaptionLayout CaptionLayoutLocked(const Window& w) {
                 layout.minimizeRestores = minimized;
                 layout.maximizeRestores = (w.style & WS_MAXIMIZE) != 0;
             }
-            if ((w.exStyle & WS_EX_TOOLWINDOW) == 0) {
+            if ((w.exStyle & WS_EX_TOOLWINDOW) == 0 && HasCaptionIconLocked(w)) {
                 layout.sysMenu =
                     RECT{insets.left + 1, top + 1, insets.left + 1 + button, top + height - 2};
             }

@@ -55,6 +55,11 @@ struct CaptionLayout {
 // A minimised window is a bare caption bar in a dialog frame, whatever frame it has otherwise.
 int MinimizedFrameWidth();
 CaptionLayout CaptionLayoutLocked(const Window& w);
+// The icon a window's caption shows at its left: its own or its class's; null when it has none,
+// and then the system's application icon stands there, except in a dialog frame, which shows
+// its title from the caption's left edge.
+HICON CaptionIconLocked(const Window& w);
+bool HasCaptionIconLocked(const Window& w);
 
 // Windows.
 HWND CreateWindowInternal(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,

@@ -235,16 +235,16 @@ void PaintNonClient(HWND window) {
         }
         layout = CaptionLayoutLocked(*w);
         title = w->text;
-        icon = w->iconSmall != nullptr  ? w->iconSmall
-               : w->iconBig != nullptr  ? w->iconBig
-               : w->cls->iconSmall != nullptr ? w->cls->iconSmall
-                                              : w->cls->icon;
+        icon = CaptionIconLocked(*w);
         auto queue = QueueLocked(w->tid);
         active = queue && queue->active == w->handle;
         dc = ViewLocked(window, true);
     }
     if (dc == nullptr) {
         return;
+    }
+    if (icon == nullptr) {
+        icon = LoadIconA(nullptr, IDI_APPLICATION);
     }
     RECT r = whole;
     // The left inset is the frame alone: the caption and menu only add to the top.

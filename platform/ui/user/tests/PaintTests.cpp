@@ -313,6 +313,31 @@ TEST_F(Painting, CaptionShowsTheSmallIconAndGreysTheBoxTheStyleLacks) {
     DestroyIcon(icon);
 }
 
+TEST_F(Painting, OnlyADialogFrameWithoutAnIconShowsNoIconAtTheCaptionsLeft) {
+    const struct {
+        const char* name;
+        DWORD exStyle;
+        bool icon;
+        bool slot;
+    } cases[] = {
+        {"plain frame, no icon: the application's", 0, false, true},
+        {"dialog frame, no icon", WS_EX_DLGMODALFRAME, false, false},
+        {"dialog frame with an icon", WS_EX_DLGMODALFRAME, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND w = CreateWindowExA(c.exStyle, "CountingPainter", "icon", WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                                 100, 100, 240, 120, nullptr, nullptr, nullptr, nullptr);
+        if (c.icon) {
+            SendMessageA(w, WM_SETICON, ICON_SMALL,
+                         reinterpret_cast<LPARAM>(LoadIconA(nullptr, IDI_APPLICATION)));
+        }
+        POINT at{};
+        EXPECT_EQ(ui::testing::FindHitPoint(w, HTSYSMENU, &at), c.slot);
+        DestroyWindow(w);
+    }
+}
+
 TEST_F(Painting, HiddenWindowsAreNotAskedToPaint) {
     HWND w = CreateWindowExA(0, "CountingPainter", "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
                              nullptr, nullptr);
