@@ -18,6 +18,8 @@ namespace quillon::ui::detail {
 
 std::vector<quillon::ui::testing::MenuCall::Item> MenuSnapshot(HMENU menu);
 void DrawTrackedMenu(HDC dc, const quillon::ui::testing::MenuCall& call, POINT origin);
+// A row's tick and submenu arrow, in the system colour `colour`.
+void DrawMenuRowMarks(HDC dc, const RECT& row, UINT state, int colour);
 
 namespace {
 
@@ -91,24 +93,7 @@ LRESULT CALLBACK MenuProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(colour));
         DrawTextA(dc, label.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER);
-        HBRUSH mark = GetSysColorBrush(colour);
-        if (item.state & MF_CHECKED) {
-            // The tick, as the row draws it.
-            for (int i = 0; i < 7; ++i) {
-                const int x = row.left + 4 + i;
-                const int top = i < 3 ? row.top + 7 + i : row.top + 9 - (i - 2);
-                RECT stroke{x, top, x + 1, top + 3};
-                FillRect(dc, &stroke, mark);
-            }
-        }
-        if (item.state & MF_POPUP) {
-            // The submenu's arrow, as the row draws it.
-            for (int i = 0; i < 4; ++i) {
-                RECT column{row.right - 10 + i, row.top + 5 + i, row.right - 9 + i,
-                            row.top + 12 - i};
-                FillRect(dc, &column, mark);
-            }
-        }
+        DrawMenuRowMarks(dc, row, item.state, colour);
         SelectObject(dc, oldFont);
     }
     EndPaint(window, &ps);

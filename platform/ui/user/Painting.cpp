@@ -405,6 +405,10 @@ bool WriteWindowPng(HWND window, const char* path) {
     return written;
 }
 
+namespace detail {
+void DrawMenuRowMarks(HDC dc, const RECT& row, UINT state, int colour);
+} // namespace detail
+
 namespace {
 
 // A tracked pop-up in the classic look, drawn where the call says it stands; `origin` is the
@@ -437,23 +441,7 @@ void DrawPopupMenu(HDC dc, const testing::MenuCall& call, POINT origin) {
         }
         SetTextColor(dc, GetSysColor(grey ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
         DrawTextA(dc, label.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER);
-        HBRUSH mark = GetSysColorBrush(grey ? COLOR_GRAYTEXT : COLOR_MENUTEXT);
-        if (item.state & MF_CHECKED) {
-            // A tick: two strokes, three pixels thick.
-            for (int i = 0; i < 7; ++i) {
-                const int x = row.left + 4 + i;
-                const int top = i < 3 ? row.top + 7 + i : row.top + 9 - (i - 2);
-                RECT stroke{x, top, x + 1, top + 3};
-                FillRect(dc, &stroke, mark);
-            }
-        }
-        if (item.state & MF_POPUP) {
-            for (int i = 0; i < 4; ++i) {
-                RECT column{row.right - 10 + i, row.top + 5 + i, row.right - 9 + i,
-                            row.top + 12 - i};
-                FillRect(dc, &column, mark);
-            }
-        }
+        DrawMenuRowMarks(dc, row, item.state, grey ? COLOR_GRAYTEXT : COLOR_MENUTEXT);
         y += 17;
     }
     SelectObject(dc, oldFont);
@@ -462,6 +450,25 @@ void DrawPopupMenu(HDC dc, const testing::MenuCall& call, POINT origin) {
 } // namespace
 
 namespace detail {
+void DrawMenuRowMarks(HDC dc, const RECT& row, UINT state, int colour) {
+    HBRUSH mark = GetSysColorBrush(colour);
+    if (state & MF_CHECKED) {
+        // A tick: two strokes, three pixels thick.
+        for (int i = 0; i < 7; ++i) {
+            const int x = row.left + 4 + i;
+            const int top = i < 3 ? row.top + 7 + i : row.top + 9 - (i - 2);
+            RECT stroke{x, top, x + 1, top + 3};
+            FillRect(dc, &stroke, mark);
+        }
+    }
+    if (state & MF_POPUP) { // the submenu's arrow
+        for (int i = 0; i < 4; ++i) {
+            RECT column{row.right - 10 + i, row.top + 5 + i, row.right - 9 + i, row.top + 12 - i};
+            FillRect(dc, &column, mark);
+        }
+    }
+}
+
 void DrawTrackedMenu(HDC dc, const testing::MenuCall& call, POINT origin) {
     DrawPopupMenu(dc, call, origin);
 }
