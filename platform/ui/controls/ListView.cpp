@@ -1275,28 +1275,27 @@ void OnVerticalScroll(HWND hwnd, ListViewState& st, WPARAM wParam) {
 void OnHorizontalScroll(HWND hwnd, ListViewState& st, WPARAM wParam) {
     constexpr int kLine = 8;
     const int page = std::max(1, ClientWidth(hwnd));
-    // The requests' codes are the vertical ones: up is left, down is right.
     switch (LOWORD(wParam)) {
-    case SB_LINEUP:
+    case SB_LINELEFT:
         SetScrollX(hwnd, st, st.scrollX - kLine);
         break;
-    case SB_LINEDOWN:
+    case SB_LINERIGHT:
         SetScrollX(hwnd, st, st.scrollX + kLine);
         break;
-    case SB_PAGEUP:
+    case SB_PAGELEFT:
         SetScrollX(hwnd, st, st.scrollX - page);
         break;
-    case SB_PAGEDOWN:
+    case SB_PAGERIGHT:
         SetScrollX(hwnd, st, st.scrollX + page);
         break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION:
         SetScrollX(hwnd, st, st.hbar.ThumbPosition(wParam));
         break;
-    case SB_TOP:
+    case SB_LEFT:
         SetScrollX(hwnd, st, 0);
         break;
-    case SB_BOTTOM:
+    case SB_RIGHT:
         SetScrollX(hwnd, st, LastScrollX(hwnd, st));
         break;
     default:

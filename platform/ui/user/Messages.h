@@ -324,6 +324,13 @@ inline constexpr WORD SB_THUMBTRACK = 5;
 inline constexpr WORD SB_TOP = 6;
 inline constexpr WORD SB_BOTTOM = 7;
 inline constexpr WORD SB_ENDSCROLL = 8;
+// The same codes, named for WM_HSCROLL.
+inline constexpr WORD SB_LINELEFT = SB_LINEUP;
+inline constexpr WORD SB_LINERIGHT = SB_LINEDOWN;
+inline constexpr WORD SB_PAGELEFT = SB_PAGEUP;
+inline constexpr WORD SB_PAGERIGHT = SB_PAGEDOWN;
+inline constexpr WORD SB_LEFT = SB_TOP;
+inline constexpr WORD SB_RIGHT = SB_BOTTOM;
 
 // WM_MOUSEWHEEL: one notch of the wheel, signed in the high word of wParam.
 inline constexpr int WHEEL_DELTA = 120;

@@ -593,14 +593,14 @@ TEST_F(ListViewAcrossTest, RequestsScrollHeaderAndRowsTogetherWithinTheColumns) 
         int amount; // LVM_SCROLL's dx, or the thumb's position
         int expected;
     } cases[] = {
-        {"line right", WM_HSCROLL, SB_LINEDOWN, 0, 8},
-        {"line left", WM_HSCROLL, SB_LINEUP, 0, 0},
-        {"line left at the start", WM_HSCROLL, SB_LINEUP, 0, 0},
-        {"page right", WM_HSCROLL, SB_PAGEDOWN, 0, last},
-        {"page left", WM_HSCROLL, SB_PAGEUP, 0, 0},
+        {"line right", WM_HSCROLL, SB_LINERIGHT, 0, 8},
+        {"line left", WM_HSCROLL, SB_LINELEFT, 0, 0},
+        {"line left at the start", WM_HSCROLL, SB_LINELEFT, 0, 0},
+        {"page right", WM_HSCROLL, SB_PAGERIGHT, 0, last},
+        {"page left", WM_HSCROLL, SB_PAGELEFT, 0, 0},
         {"thumb", WM_HSCROLL, SB_THUMBTRACK, 100, 100},
-        {"left end", WM_HSCROLL, SB_TOP, 0, 0},
-        {"right end", WM_HSCROLL, SB_BOTTOM, 0, last},
+        {"left end", WM_HSCROLL, SB_LEFT, 0, 0},
+        {"right end", WM_HSCROLL, SB_RIGHT, 0, last},
         {"scrolled back", LVM_SCROLL, 0, -50, last - 50},
         {"scrolled past the end", LVM_SCROLL, 0, 1000, last},
         {"scrolled past the start", LVM_SCROLL, 0, -1000, 0},
@@ -655,10 +655,10 @@ TEST_F(ListViewAcrossTest, ThePressesOnTheBarScrollTheColumns) {
         WORD request;
         int expected;
     } cases[] = {
-        {"right arrow", 0, width - arrow / 2, SB_LINEDOWN, 8},
-        {"left arrow", 20, arrow / 2, SB_LINEUP, 12},
-        {"track right of the thumb", 0, width - arrow - 2, SB_PAGEDOWN, last},
-        {"track left of the thumb", last, arrow + 2, SB_PAGEUP, 0},
+        {"right arrow", 0, width - arrow / 2, SB_LINERIGHT, 8},
+        {"left arrow", 20, arrow / 2, SB_LINELEFT, 12},
+        {"track right of the thumb", 0, width - arrow - 2, SB_PAGERIGHT, last},
+        {"track left of the thumb", last, arrow + 2, SB_PAGELEFT, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
