@@ -783,6 +783,7 @@ void SyncDisplay() {
     std::vector<Shown*> order;  // mapped, managed, top first
     std::vector<Shown*> popups; // mapped drop-downs, top first
     bool popupMapped = false;
+    Shown* restacked = nullptr; // became topmost, or stopped being so
     for (const Want& want : wants) {
         auto found = x->shown.find(HandleValue(want.hwnd));
         // A manager keeps a minimised window to give back (a task bar); without one it only
@@ -844,6 +845,7 @@ void SyncDisplay() {
         if (s.topmost != topmost) {
             SetAbove(*x, s, topmost, (want.exStyle & WS_EX_TOOLWINDOW) != 0);
             s.topmost = topmost;
+            restacked = s.mapped ? &s : restacked;
         }
         if (!s.mapped) {
             xcb_map_window(x->c, s.id);
@@ -866,11 +868,12 @@ void SyncDisplay() {
     }
     // Without a manager the stacking is ours: the layer's z-order, topmost windows first. The
     // activated window rises with all that the layer keeps above it (windows it owns, our
-    // topmost windows), so the top of that order is what is raised.
+    // topmost windows), so the top of that order is what is raised. So does a window that
+    // became topmost, over other programs' topmost windows, and one that stopped being so
+    // goes back under them.
     if (!x->windowManager) {
-        if (activated != nullptr) {
-            RaiseUnmanaged(*x, activated->overrideRedirect || order.empty() ? *activated
-                                                                            : *order.front());
+        if (Shown* lift = activated != nullptr ? activated : restacked) {
+            RaiseUnmanaged(*x, lift->overrideRedirect || order.empty() ? *lift : *order.front());
         }
         for (size_t i = 1; i < order.size(); ++i) {
             const std::uint32_t values[] = {order[i - 1]->id, XCB_STACK_MODE_BELOW};

@@ -430,7 +430,7 @@ TEST_F(X11Display, TopmostWindowIsMarkedAboveAndStaysOverOthers) {
     EXPECT_EQ(std::find(state.begin(), state.end(), above), state.end());
 }
 
-TEST_F(X11Display, WithoutAWindowManagerAnotherProgramsTopmostWindowStaysAbove) {
+TEST_F(X11Display, WithoutAWindowManagerAnotherProgramsTopmostWindowStaysAboveUnlessOursIsToo) {
     // Another program's bar that asked to stay above others.
     xcb_connection_t* c = m_person->Connection();
     const xcb_window_t bar = xcb_generate_id(c);
@@ -448,6 +448,14 @@ TEST_F(X11Display, WithoutAWindowManagerAnotherProgramsTopmostWindowStaysAbove) 
     };
     EXPECT_GT(position(bar), position(ui::testing::X11WindowOf(w)));
     EXPECT_EQ(m_person->Focus(), ui::testing::X11WindowOf(w));
+    // The active window made topmost comes over the bar; made plain again, it goes back under.
+    for (HWND after : {HWND_TOPMOST, HWND_NOTOPMOST}) {
+        SCOPED_TRACE(after == HWND_TOPMOST ? "topmost" : "no longer topmost");
+        SetWindowPos(w, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        Settle();
+        stacking = m_person->Stacking();
+        EXPECT_EQ(position(bar) > position(ui::testing::X11WindowOf(w)), after == HWND_NOTOPMOST);
+    }
 }
 
 TEST_F(X11Display, MinimisedWindowGoesToTheWindowManagerAndComesBackFromItsTaskBar) {
